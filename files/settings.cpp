@@ -1,0 +1,7 @@
+#include "files/settings.h"
+
+namespace files {
+
+uint8_t language = 1;
+
+}  // namespace files

@@ -1,0 +1,173 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/system/system.h"
+
+namespace sys {
+
+namespace {
+
+struct native {
+    char path[4096];
+    explicit native(const char* game_path) { native_path(game_path, path, sizeof path); }
+};
+
+int posix_flags(int flags)
+{
+    int out = 0;
+    switch (flags & 3) {
+    case open_write: out = O_WRONLY; break;
+    case open_read_write: out = O_RDWR; break;
+    default: out = O_RDONLY; break;
+    }
+    if (flags & open_create) out |= O_CREAT;
+    if (flags & open_truncate) out |= O_TRUNC;
+    if (flags & open_exclusive) out |= O_EXCL;
+    if (flags & open_append) out |= O_APPEND;
+    return out | O_CLOEXEC;
+}
+
+}  // namespace
+
+void native_path(const char* game_path, char* out, size_t out_size)
+{
+    if (out_size == 0) return;
+    size_t i = 0;
+    for (; game_path[i] != 0 && i + 1 < out_size; i++) out[i] = game_path[i] == '\\' ? '/' : game_path[i];
+    out[i] = 0;
+}
+
+int file_open(const char* path, int flags)
+{
+    native p(path);
+    return open(p.path, posix_flags(flags), 0644);
+}
+
+int file_read(int fd, void* buffer, uint32_t size)
+{
+    // Read until the request is met or the file ends, as the game expects.
+    uint32_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, static_cast<char*>(buffer) + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? static_cast<int>(done) : -1;
+        }
+        if (n == 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    return static_cast<int>(done);
+}
+
+int file_write(int fd, const void* buffer, uint32_t size)
+{
+    uint32_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, static_cast<const char*>(buffer) + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    return static_cast<int>(done);
+}
+
+int64_t file_seek(int fd, int64_t offset, int whence)
+{
+    int w = whence == seek_cur ? SEEK_CUR : whence == seek_end ? SEEK_END : SEEK_SET;
+    return static_cast<int64_t>(lseek(fd, static_cast<off_t>(offset), w));
+}
+
+int file_close(int fd) { return close(fd); }
+
+int64_t file_size(const char* path)
+{
+    native p(path);
+    struct stat st;
+    if (stat(p.path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool file_exists(const char* path)
+{
+    native p(path);
+    struct stat st;
+    return stat(p.path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directory_exists(const char* path)
+{
+    native p(path);
+    struct stat st;
+    return stat(p.path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool make_directory(const char* path)
+{
+    native p(path);
+    return mkdir(p.path, 0755) == 0 || errno == EEXIST;
+}
+
+bool remove_file(const char* path)
+{
+    native p(path);
+    return unlink(p.path) == 0;
+}
+
+bool rename_file(const char* from, const char* to)
+{
+    native a(from), b(to);
+    // renameat2 with RENAME_NOREPLACE is not available on every file system;
+    // link + unlink refuses an existing target just as well.
+    if (link(a.path, b.path) != 0) return false;
+    unlink(a.path);
+    return true;
+}
+
+bool write_file_atomic(const char* path, const void* data, size_t size)
+{
+    native p(path);
+    char temp[4096 + 16];
+    snprintf(temp, sizeof temp, "%s.tmpXXXXXX", p.path);
+    int fd = mkstemp(temp);
+    if (fd < 0) return false;
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (ok) fchmodat(AT_FDCWD, temp, 0644, 0);
+    if (!ok || rename(temp, p.path) != 0) {
+        unlink(temp);
+        return false;
+    }
+    return true;
+}
+
+bool set_file_time(const char* path, int64_t seconds)
+{
+    native p(path);
+    timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(seconds);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return utimensat(AT_FDCWD, p.path, times, 0) == 0;
+}
+
+}  // namespace sys

@@ -1,0 +1,86 @@
+#include "shell/frame_dispatch.h"
+
+#include "platform/gfx/gfx.h"
+#include "platform/system/system.h"
+#include "shell/frame_timer.h"
+
+namespace shell {
+
+uint8_t game_state = state_loading;
+uint32_t state_entered = 1;
+uint8_t play_entered = 100;
+uint8_t loading_request = 0;
+uint8_t loading_shown = 0;
+uint8_t shot_latch = 0;
+
+namespace {
+
+// The screens, by game_state. A state without a handler draws nothing: its
+// frames are cleared black, presented and paced.
+struct state_entry {
+    uint8_t state;
+    state_handler handler;
+};
+
+const state_entry state_table[] = {
+    {0, nullptr},
+};
+
+}  // namespace
+
+state_handler handler_of(uint8_t state)
+{
+    for (const state_entry& e : state_table)
+        if (e.handler && e.state == state) return e.handler;
+    return nullptr;
+}
+
+void init_frame_dispatch()
+{
+    game_state = state_loading;
+    state_entered = 1;
+    play_entered = 100;
+    loading_request = 0;
+    loading_shown = 0;
+    shot_latch = 0;
+    reset_frame_timer();
+}
+
+void frame_dispatch()
+{
+    if (!gfx::device_exists()) return;
+
+    if (game_state == state_loading_finish) {
+        // This state clears, draws and presents its own frames, unpaced.
+        if (state_handler h = handler_of(state_loading_finish)) h();
+        return;
+    }
+
+    if (hires_timer && hires_first_frame) {
+        frame_timer.start = static_cast<int64_t>(sys::counter());
+        hires_first_frame = 0;
+    }
+
+    gfx::clear(0x00000000);
+    gfx::begin_scene();
+    if (loading_request == loading_request_wait_sign) {
+        loading_request = 0;
+        loading_shown = 1;
+    } else {
+        if (game_state != state_play && play_entered == 1) play_entered = 0;
+        if (state_handler h = handler_of(game_state)) h();
+    }
+    gfx::end_scene();
+
+    int8_t state = static_cast<int8_t>(game_state);
+    if (state != state_intro_start && state != state_intro_frames && state != state_loading) {
+        bool p_held = sys::key_down('P');
+        if (shot_latch && !p_held) shot_latch = 0;
+        if (!shot_latch && p_held && sys::key_down(sys::vk_control)) shot_latch = 1;
+    }
+
+    gfx::present();
+    pace_frame(static_cast<int8_t>(game_state));
+}
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/system/system.h"
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char templ[] = "/tmp/tessmor-files-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        dir = templ;
+    }
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    // A game-style path below the test folder, with backslashes.
+    std::string game_path(const std::string& rel) { return dir + "\\" + rel; }
+};
+
+TEST_F(FilesTest, BackslashPathsReachTheFileSystem)
+{
+    ASSERT_TRUE(sys::make_directory(game_path("data").c_str()));
+    ASSERT_TRUE(sys::make_directory(game_path("data\\opdata").c_str()));
+    int fd = sys::file_open(game_path("data\\opdata\\a.vkd").c_str(), sys::open_write | sys::open_create);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(sys::file_write(fd, "hello", 5), 5);
+    sys::file_close(fd);
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/data/opdata/a.vkd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 5);
+    EXPECT_EQ(sys::file_size(game_path("data\\opdata\\a.vkd").c_str()), 5);
+    EXPECT_TRUE(sys::directory_exists(game_path("data\\opdata").c_str()));
+    EXPECT_FALSE(sys::file_exists(game_path("data\\opdata").c_str()));
+}
+
+TEST_F(FilesTest, ReadsShortAtTheEndAndSeeks)
+{
+    std::string p = game_path("f.bin");
+    ASSERT_TRUE(sys::write_file_atomic(p.c_str(), "0123456789", 10));
+    int fd = sys::file_open(p.c_str(), sys::open_read);
+    ASSERT_GE(fd, 0);
+    char buf[16] = {};
+    EXPECT_EQ(sys::file_seek(fd, 7, sys::seek_set), 7);
+    EXPECT_EQ(sys::file_read(fd, buf, 16), 3);
+    EXPECT_EQ(std::string(buf, 3), "789");
+    EXPECT_EQ(sys::file_read(fd, buf, 16), 0);
+    sys::file_close(fd);
+    EXPECT_EQ(sys::file_open(game_path("missing").c_str(), sys::open_read), -1);
+}
+
+TEST_F(FilesTest, RenameRefusesAnExistingTarget)
+{
+    std::string a = game_path("a"), b = game_path("b");
+    ASSERT_TRUE(sys::write_file_atomic(a.c_str(), "A", 1));
+    ASSERT_TRUE(sys::write_file_atomic(b.c_str(), "BB", 2));
+    EXPECT_FALSE(sys::rename_file(a.c_str(), b.c_str()));
+    EXPECT_EQ(sys::file_size(b.c_str()), 2);
+    EXPECT_TRUE(sys::file_exists(a.c_str()));
+    std::string c = game_path("c");
+    EXPECT_TRUE(sys::rename_file(a.c_str(), c.c_str()));
+    EXPECT_FALSE(sys::file_exists(a.c_str()));
+    EXPECT_EQ(sys::file_size(c.c_str()), 1);
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)
+{
+    std::string p = game_path("s.vkd");
+    ASSERT_TRUE(sys::write_file_atomic(p.c_str(), "old content", 11));
+    ASSERT_TRUE(sys::write_file_atomic(p.c_str(), "new", 3));
+    EXPECT_EQ(sys::file_size(p.c_str()), 3);
+    // A folder that does not exist: refused, nothing created.
+    EXPECT_FALSE(sys::write_file_atomic(game_path("nope\\x").c_str(), "x", 1));
+    std::string listing = dir + "/listing";
+    std::system(("ls -A " + dir + " > " + listing).c_str());
+    EXPECT_EQ(sys::file_size(listing.c_str()), static_cast<int64_t>(std::string("listing\ns.vkd\n").size()));
+}
+
+TEST_F(FilesTest, FileTimes)
+{
+    std::string p = game_path("t");
+    ASSERT_TRUE(sys::write_file_atomic(p.c_str(), "t", 1));
+    ASSERT_TRUE(sys::set_file_time(p.c_str(), 1000000000));
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/t").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+}
+
+}  // namespace

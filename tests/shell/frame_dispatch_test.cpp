@@ -1,0 +1,118 @@
+#include "shell/frame_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/gfx.h"
+#include "shell/frame_timer.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using test_support::GameTest;
+
+class FrameDispatchTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        shell::init_frame_dispatch();
+        shell::init_precise_timer(1);
+        gfx::device_create(nullptr, {1920, 1080, 0});
+        record::clear();
+    }
+    void TearDown() override
+    {
+        gfx::device_release();
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(FrameDispatchTest, NoDeviceNoFrame)
+{
+    gfx::device_release();
+    record::clear();
+    shell::frame_dispatch();
+    EXPECT_TRUE(record::lines().empty());
+}
+
+TEST_F(FrameDispatchTest, UndefinedStatesAreClearedPresentedAndPaced)
+{
+    for (int state : {0, 4, 5, 10, 16, 18, 99, 102, 128, 255}) {
+        shell::game_state = static_cast<uint8_t>(state);
+        record::clear();
+        shell::frame_dispatch();
+        EXPECT_EQ(record::count("gfx.clear colour=00000000"), 1) << state;
+        EXPECT_EQ(record::count("gfx.begin_scene"), 1) << state;
+        EXPECT_EQ(record::count("gfx.present"), 1) << state;
+        EXPECT_GE(shell::frame_timer.elapsed_ms, 16.6666) << state;
+    }
+}
+
+TEST_F(FrameDispatchTest, WaitSignFrameClearsTheRequest)
+{
+    shell::game_state = shell::state_main_menu;
+    shell::play_entered = 1;
+    shell::loading_request = shell::loading_request_wait_sign;
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::loading_request, 0);
+    EXPECT_EQ(shell::loading_shown, 1);
+    // No handler ran, so the play flag is untouched until the next frame.
+    EXPECT_EQ(shell::play_entered, 1);
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::play_entered, 0);
+}
+
+TEST_F(FrameDispatchTest, LeavingPlayClearsThePlayFlagOnce)
+{
+    shell::game_state = shell::state_play;
+    shell::play_entered = 1;
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::play_entered, 1);
+    shell::game_state = shell::state_level_results;
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::play_entered, 0);
+}
+
+TEST_F(FrameDispatchTest, CtrlPHeldLatchesOnceUntilPIsReleased)
+{
+    shell::game_state = shell::state_main_menu;
+    sys::record_window::set_key(sys::vk_control, true);
+    sys::record_window::set_key('P', true);
+    int latches = 0;
+    for (int i = 0; i < 5; i++) {
+        uint8_t before = shell::shot_latch;
+        shell::frame_dispatch();
+        if (!before && shell::shot_latch) latches++;
+    }
+    EXPECT_EQ(latches, 1);
+    sys::record_window::set_key('P', false);
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::shot_latch, 0);
+    sys::record_window::set_key('P', true);
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::shot_latch, 1);
+}
+
+TEST_F(FrameDispatchTest, NoScreenshotLatchInIntroAndLoadingStates)
+{
+    sys::record_window::set_key(sys::vk_control, true);
+    sys::record_window::set_key('P', true);
+    for (uint8_t state : {shell::state_intro_start, shell::state_intro_frames, shell::state_loading}) {
+        shell::game_state = state;
+        shell::frame_dispatch();
+        EXPECT_EQ(shell::shot_latch, 0) << int(state);
+    }
+}
+
+TEST_F(FrameDispatchTest, FirstFrameAfterTimerSwitchTakesAFreshStart)
+{
+    shell::game_state = 50;
+    sys::advance_fake_clock_ns(1000000000);  // a second passed while nothing ran
+    record::clear();
+    shell::frame_dispatch();
+    EXPECT_EQ(shell::hires_first_frame, 0);
+    // Paced from the fresh start: one sleep, not a frame that counts as late.
+    EXPECT_EQ(record::count("sys.sleep"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include "files/settings.h"
+#include "shell/device.h"
+#include "shell/frame_dispatch.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using test_support::GameTest;
+
+class ProgramTest : public GameTest {};
+
+TEST_F(ProgramTest, WindowProcMouseMapsThroughScaleAndLetterbox)
+{
+    shell::display_scale = 0.5f;
+    shell::letterbox_offset = 60.0f;
+    EXPECT_EQ(shell::window_proc(sys::msg_mousemove, 0, sys::make_mouse_lparam(960, 600)), 0);
+    EXPECT_EQ(shell::cursor_x, 1920);
+    EXPECT_EQ(shell::cursor_y, 1200);
+    EXPECT_EQ(shell::mouse_x, 1920);
+    EXPECT_EQ(shell::mouse_y, 1140);
+
+    // A negative letterbox (modes wider than 16:9) moves the design space up.
+    shell::display_scale = 1.0f;
+    shell::letterbox_offset = -34.0f;
+    shell::window_proc(sys::msg_mousemove, 0, sys::make_mouse_lparam(10, 0));
+    EXPECT_EQ(shell::mouse_y, 34);
+    shell::letterbox_offset = 60.0f;
+}
+
+TEST_F(ProgramTest, WindowProcMessageTable)
+{
+    struct row {
+        uint32_t msg;
+        uintptr_t wparam;
+        intptr_t result;
+        int quits;  // quit messages posted
+        uint8_t left, right;
+    };
+    const row rows[] = {
+        {sys::msg_lbuttondown, 0, 0, 0, 1, 0}, {sys::msg_rbuttondown, 0, 0, 0, 1, 1},
+        {sys::msg_lbuttonup, 0, 0, 0, 0, 1},   {sys::msg_rbuttonup, 0, 0, 0, 0, 0},
+        {sys::msg_close, 0, 0, 1, 0, 0},       {sys::msg_destroy, 0, 0, 1, 0, 0},
+        {sys::msg_keydown, sys::vk_pause, 0, 1, 0, 0},
+        {sys::msg_keydown, 'P', 0, 0, 0, 0},   {sys::msg_setcursor, 0, 1, 0, 0, 0},
+    };
+    for (const row& r : rows) {
+        record::clear();
+        EXPECT_EQ(shell::window_proc(r.msg, r.wparam, 0), r.result) << "message " << r.msg;
+        EXPECT_EQ(record::count("sys.post_quit code=0"), r.quits) << "message " << r.msg;
+        EXPECT_EQ(shell::mouse_left_down, r.left) << "message " << r.msg;
+        EXPECT_EQ(shell::mouse_right_down, r.right) << "message " << r.msg;
+    }
+    record::clear();
+    shell::window_proc(sys::msg_syskeydown, sys::vk_f1 + 3, 0);
+    EXPECT_EQ(record::count("sys.default_window_proc msg=0x0104"), 1);
+}
+
+TEST_F(ProgramTest, ActivationKeepsWParamAndRestoresTheWindow)
+{
+    shell::window_proc(sys::msg_activate, 0, 0);
+    EXPECT_EQ(shell::app_active, 0u);
+    EXPECT_EQ(record::count("sys.restore_window"), 0);
+    shell::window_proc(sys::msg_activateapp, 2, 0);
+    EXPECT_EQ(shell::app_active, 2u);
+    EXPECT_EQ(record::count("sys.restore_window"), 1);
+}
+
+TEST(AspectClass, FromDesktopSize)
+{
+    EXPECT_EQ(shell::aspect_class_of(1280, 1024), 2);
+    EXPECT_EQ(shell::aspect_class_of(1440, 900), 1);
+    EXPECT_EQ(shell::aspect_class_of(1920, 1080), 0);
+    EXPECT_EQ(shell::aspect_class_of(1024, 768), 2);
+    EXPECT_EQ(shell::aspect_class_of(1920, 1200), 1);
+}
+
+TEST_F(ProgramTest, D3DFailureBoxInBothLanguages)
+{
+    files::language = 0;
+    shell::report_d3d_init_failure("0xF0010000");
+    EXPECT_EQ(record::find("sys.message_box"),
+              "sys.message_box caption=Error text=Direct3D9 initialization failed. Error code 0xF0010000");
+    files::language = 1;
+    record::clear();
+    shell::report_d3d_init_failure("0xF1000000");
+    EXPECT_EQ(record::find("sys.message_box"),
+              "sys.message_box caption=Chyba text=Selhala inicializace Direct3D9. Kod chyby 0xF1000000");
+    // The window goes before the box.
+    ASSERT_EQ(record::lines().size(), 2u);
+    EXPECT_EQ(record::lines()[0], "sys.destroy_window");
+}
+
+// A quit code set while the loop runs ends the run at the next idle turn with
+// the code's box, exit code 1, and none of the shutdown steps.
+uint32_t code_to_set = 0;
+int readings = 0;
+void set_quit_code_after_a_frame()
+{
+    test_support::creep_clock();
+    if (++readings == 50) shell::quit_code = code_to_set;
+}
+
+TEST_F(ProgramTest, QuitCodeBoxesEndTheRunWithoutShutdown)
+{
+    struct row {
+        uint32_t code;
+        const char* english;
+        const char* czech;
+    };
+    const row rows[] = {
+        {1, "Primary game textures loading failed.", "Nepodarilo se nacteni primarnich textur hry."},
+        {2, "Pixel shader 2.0 initialization failed.", "Nepodarilo se inicializovat pixel shader 2.0."},
+        {3, "Secondary game textures initialization failed.", "Nepodarilo se inicializovat sekundarni textury hry."},
+        {4, "Dynamic shadows function initialization failed.", "Nepodarilo se inicializovat funkci dynamickych stinu."},
+        {5, "Offscreen surface initialization failed.", "Nepodarilo se inicializovat offscreen surface."},
+        {6, "Offscreen backbuffer initialization failed.", "Nepodarilo se inicializovat offscreen backbuffer."},
+        {7, "Loading of packed textures files failed.", "Nepodarilo se otevrit pack soubory textur."},
+    };
+    for (const row& r : rows) {
+        for (uint8_t lang = 0; lang < 2; lang++) {
+            record::clear();
+            sys::record_window::reset();
+            files::language = lang;
+            code_to_set = r.code;
+            readings = 0;
+            sys::set_fake_clock_hook(set_quit_code_after_a_frame);
+            EXPECT_EQ(shell::game_main(), 1);
+            std::string expected = std::string("sys.message_box caption=") + (lang ? "Chyba" : "Error") +
+                                   " text=" + (lang ? r.czech : r.english);
+            EXPECT_EQ(record::find("sys.message_box"), expected);
+            EXPECT_EQ(record::count("gfx.device_release"), 0) << "no shutdown step may run";
+            sys::single_instance_release();
+        }
+    }
+}
+
+TEST_F(ProgramTest, QuitCodeAboveSevenEndsWithoutBox)
+{
+    code_to_set = 8;
+    readings = 0;
+    sys::set_fake_clock_hook(set_quit_code_after_a_frame);
+    EXPECT_EQ(shell::game_main(), 1);
+    EXPECT_EQ(record::count("sys.message_box"), 0);
+    sys::single_instance_release();
+}
+
+TEST_F(ProgramTest, CloseEndsTheRunThroughShutdownWithCodeZero)
+{
+    sys::record_window::post_message(sys::msg_close);
+    EXPECT_EQ(shell::game_main(), 0);
+    EXPECT_EQ(record::count("gfx.device_release"), 1);
+    EXPECT_EQ(shell::data_version, 6u);
+    EXPECT_EQ(record::count("sys.create_window title=Tessmor Lumarindale"), 1);
+}
+
+// Deactivated after a few frames, the loop only sleeps 100 ms per idle turn
+// and draws nothing; the test closes the window after three such sleeps.
+int hook_calls = 0;
+bool deactivated = false;
+int idle_sleeps = 0;
+void deactivate_then_close()
+{
+    test_support::creep_clock();
+    if (!deactivated && ++hook_calls == 200) {
+        sys::record_window::post_message(sys::msg_activate, 0);
+        deactivated = true;
+    }
+    if (deactivated && !record::lines().empty() && record::lines().back() == "sys.sleep ms=100" && ++idle_sleeps == 3)
+        sys::record_window::post_message(sys::msg_close);
+}
+
+TEST_F(ProgramTest, InactiveWindowSleepsAndDrawsNothing)
+{
+    sys::set_fake_clock_hook(deactivate_then_close);
+    EXPECT_EQ(shell::game_main(), 0);
+    int presents = record::count("gfx.present");
+    EXPECT_GT(presents, 0);
+    EXPECT_EQ(record::count("sys.sleep ms=100"), 3);
+    // Nothing was presented after the first idle sleep.
+    const auto& lines = record::lines();
+    size_t first_idle = 0;
+    while (first_idle < lines.size() && lines[first_idle] != "sys.sleep ms=100") first_idle++;
+    for (size_t i = first_idle; i < lines.size(); i++) EXPECT_NE(lines[i], "gfx.present");
+}
+
+}  // namespace

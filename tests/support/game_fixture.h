@@ -1,0 +1,37 @@
+#pragma once
+// Common set-up of the game's tests: the recording back ends reset, a fake
+// clock that moves a little on every reading (so busy-waits end), and a
+// single-instance name of this process's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/record/record_log.h"
+#include "platform/system/system.h"
+#include "platform/system/system_record.h"
+
+namespace test_support {
+
+// Every counter reading moves the fake clock by 50 microseconds.
+inline void creep_clock() { sys::advance_fake_clock_ns(50000); }
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record::clear();
+        sys::record_window::reset();
+        sys::use_fake_clock(true);
+        sys::set_fake_clock_hook(creep_clock);
+        std::string scope = "test-" + std::to_string(getpid());
+        sys::set_single_instance_scope(scope.c_str());
+    }
+    void TearDown() override
+    {
+        sys::set_fake_local_time(nullptr);
+        sys::use_fake_clock(false);
+    }
+};
+
+}  // namespace test_support
