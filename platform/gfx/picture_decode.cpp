@@ -1,0 +1,133 @@
+#include "platform/gfx/picture_decode.h"
+
+#include <stb/stb_image.h>
+#include <turbojpeg.h>
+
+#include <cstring>
+
+namespace gfx {
+
+namespace {
+
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+bool decode_png(const uint8_t* data, size_t size, picture* out)
+{
+    if (size > 0x7FFFFFFF) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) return false;
+    if (w <= 0 || h <= 0 || w > max_picture_side || h > max_picture_side) return false;
+    stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!rgba) return false;
+    out->width = w;
+    out->height = h;
+    out->bgra.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(rgba);
+    for (size_t i = 0; i < out->bgra.size(); i += 4) std::swap(out->bgra[i], out->bgra[i + 2]);
+    return true;
+}
+
+// Uncompressed BMP, 24 or 32 bits, bottom-up (positive height) or top-down.
+bool decode_bmp(const uint8_t* data, size_t size, picture* out)
+{
+    if (size < 54) return false;
+    uint32_t pixel_offset = le32(data + 10);
+    uint32_t header_size = le32(data + 14);
+    if (header_size < 40 || 14 + static_cast<size_t>(header_size) > size) return false;
+    int32_t w = static_cast<int32_t>(le32(data + 18));
+    int32_t h = static_cast<int32_t>(le32(data + 22));
+    uint16_t bits = le16(data + 28);
+    uint32_t compression = le32(data + 30);
+    bool top_down = h < 0;
+    if (top_down) h = -h;
+    if (w <= 0 || h <= 0 || w > max_picture_side || h > max_picture_side) return false;
+    if (bits != 24 && bits != 32) return false;
+    // 0 plain; 3 bit fields, accepted for 32 bits in the usual BGRA order.
+    if (compression != 0 && !(compression == 3 && bits == 32)) return false;
+    size_t row_bytes = (static_cast<size_t>(w) * (bits / 8) + 3) & ~static_cast<size_t>(3);
+    if (pixel_offset > size || row_bytes * static_cast<size_t>(h) > size - pixel_offset) return false;
+
+    out->width = w;
+    out->height = h;
+    out->bgra.assign(static_cast<size_t>(w) * h * 4, 0);
+    // A 32-bit BMP whose alpha bytes are all zero means "no alpha": opaque.
+    bool any_alpha = false;
+    for (int y = 0; y < h; y++) {
+        const uint8_t* src = data + pixel_offset + row_bytes * static_cast<size_t>(top_down ? y : h - 1 - y);
+        uint8_t* dst = out->bgra.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; x++) {
+            dst[x * 4 + 0] = src[0];
+            dst[x * 4 + 1] = src[1];
+            dst[x * 4 + 2] = src[2];
+            dst[x * 4 + 3] = bits == 32 ? src[3] : 255;
+            if (bits == 32 && src[3] != 0) any_alpha = true;
+            src += bits / 8;
+        }
+    }
+    if (bits == 32 && !any_alpha)
+        for (size_t i = 3; i < out->bgra.size(); i += 4) out->bgra[i] = 255;
+    return true;
+}
+
+bool decode_jpeg(const uint8_t* data, size_t size, picture* out)
+{
+    if (size > 0xFFFFFFFFul) return false;
+    tjhandle tj = tjInitDecompress();
+    if (!tj) return false;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &w, &h, &subsampling, &colourspace) == 0 &&
+              w > 0 && h > 0 && w <= max_picture_side && h <= max_picture_side;
+    if (ok) {
+        out->width = w;
+        out->height = h;
+        out->bgra.assign(static_cast<size_t>(w) * h * 4, 0);
+        ok = tjDecompress2(tj, data, static_cast<unsigned long>(size), out->bgra.data(), w, w * 4, h, TJPF_BGRA,
+                           TJFLAG_FASTDCT) == 0;
+    }
+    tjDestroy(tj);
+    if (!ok) *out = picture{};
+    return ok;
+}
+
+}  // namespace
+
+bool decode_picture(const void* data, size_t size, picture* out)
+{
+    *out = picture{};
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    if (!p || size < 4) return false;
+    if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') return decode_png(p, size, out);
+    if (p[0] == 'B' && p[1] == 'M') return decode_bmp(p, size, out);
+    if (p[0] == 0xFF && p[1] == 0xD8) return decode_jpeg(p, size, out);
+    return false;
+}
+
+std::vector<uint8_t> encode_bmp(int width, int height, const uint8_t* bgra, int pitch)
+{
+    size_t row = static_cast<size_t>(width) * 4;
+    size_t pixels = row * static_cast<size_t>(height);
+    std::vector<uint8_t> file(54 + pixels, 0);
+    uint8_t* h = file.data();
+    auto put32 = [](uint8_t* at, uint32_t v) {
+        at[0] = v & 0xFF;
+        at[1] = (v >> 8) & 0xFF;
+        at[2] = (v >> 16) & 0xFF;
+        at[3] = (v >> 24) & 0xFF;
+    };
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(h + 2, static_cast<uint32_t>(file.size()));
+    put32(h + 10, 54);
+    put32(h + 14, 40);
+    put32(h + 18, static_cast<uint32_t>(width));
+    put32(h + 22, static_cast<uint32_t>(height));
+    h[26] = 1;
+    h[28] = 32;
+    put32(h + 34, static_cast<uint32_t>(pixels));
+    for (int y = 0; y < height; y++)
+        memcpy(file.data() + 54 + row * static_cast<size_t>(height - 1 - y), bgra + static_cast<size_t>(y) * pitch, row);
+    return file;
+}
+
+}  // namespace gfx
