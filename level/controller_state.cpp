@@ -1,0 +1,9 @@
+#include "level/controller_state.h"
+
+namespace level {
+
+uint8_t crush_warning[3];
+int32_t fall_px_per_frame = 5;
+int32_t fall_frames_per_cell = 6;
+
+}  // namespace level
