@@ -86,7 +86,7 @@ constexpr motion_data motion_tables = make_motion_data();
 enum class track_kind { none, table, straight, rope_up, rope_down, fall, exit_walk };
 enum class hit_cell { destination, start_above, beside_below };
 
-struct move_spec {
+struct move_row {
     int32_t state_right, state_left;
     int32_t frames;
     int dest_dx, dest_dy;  // dest_dx is multiplied by the direction
@@ -105,7 +105,7 @@ struct move_spec {
 
 constexpr hit_cell dest = hit_cell::destination;
 
-const move_spec moves[static_cast<int>(move::count)] = {
+const move_row moves[static_cast<int>(move::count)] = {
     // walk
     {2, 10, 30, 1, 0, dest, track_kind::straight, nullptr, 0, 0, 62, 50, 34, 60, -2, -2, 0, 1, 0, 35, 2, 0},
     // climb one
@@ -149,7 +149,7 @@ const move_spec moves[static_cast<int>(move::count)] = {
     {108, 108, 0, 0, 0, dest, track_kind::none, nullptr, 0, 496, 496, 34, 30, 60, 0, 0, 0, 1, 0, -1, 0, 1},
 };
 
-const move_spec& spec_of(move m) { return moves[static_cast<int>(m)]; }
+const move_row& row_of(move m) { return moves[static_cast<int>(m)]; }
 
 void set_animation(character& ch, int32_t strip_x, int32_t strip_y, int32_t pictures, int32_t width, int32_t height,
                    int32_t draw_dx, int32_t draw_dy, int32_t ticks, int32_t first_tick, int32_t picture_start,
@@ -192,15 +192,15 @@ const float rope_down_table[rope_down_steps] = {
     1.00f, 0.80f, 0.80f, 0.80f, 0.80f, 0.80f,  0.60f, 0.60f, 0.60f, 0.60f, 0.60f,
 };
 
-int32_t move_state(move m, int dir) { return dir < 0 ? spec_of(m).state_left : spec_of(m).state_right; }
+int32_t move_state(move m, int dir) { return dir < 0 ? row_of(m).state_left : row_of(m).state_right; }
 
-int32_t move_frames(move m) { return m == move::fall ? fall_frames_per_cell : spec_of(m).frames; }
+int32_t move_frames(move m) { return m == move::fall ? fall_frames_per_cell : row_of(m).frames; }
 
 void start_move(int c, move m, int dir, bool keep_animation)
 {
     if (c < 0 || c >= character_count || m >= move::count) return;
     character& ch = characters[c];
-    const move_spec& s = spec_of(m);
+    const move_row& s = row_of(m);
     const int sign = dir < 0 ? -1 : 1;
     const int32_t frames = move_frames(m);
 
