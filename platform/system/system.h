@@ -196,6 +196,13 @@ bool write_file_atomic(const char* path, const void* data, size_t size);
 // Sets the access and modification times (seconds since the epoch).
 bool set_file_time(const char* path, int64_t seconds);
 
+// ---------------------------------------------------------------------------
+// Text (common): the game's code page 1250 to UTF-16.
+char16_t cp1250_to_unicode(uint8_t byte);
+// Converts up to the terminator or out_units - 1 characters, whichever comes
+// first, and terminates the result. Returns the units written before it.
+size_t to_wide_text(const char* text, char16_t* out, size_t out_units);
+
 }  // namespace sys
 
 namespace sys {
