@@ -27,6 +27,9 @@ const noun_forms years{{"%d year", "%d years"}, {"%d rok", "%d roky", "%d let"}}
 const noun_forms kilometres{{"%d kilometer", "%d kilometers"}, {"%d kilometr", "%d kilometry", "%d kilometr\xF9"}};
 const noun_forms metres{{"%d meter", "%d meters"}, {"%d metr", "%d metry", "%d metr\xF9"}};
 
+// One result buffer per formatter.
+char results[6][count_size];
+
 const char* format_count(char* out, const noun_forms& forms, int32_t n)
 {
     const char* form;
@@ -49,41 +52,12 @@ void split_milliseconds(uint32_t ms)
     time_hours = static_cast<int32_t>(ms / 3600000);
 }
 
-const char* format_attempts(int32_t n)
-{
-    static char out[count_size];
-    return format_count(out, attempts, n);
-}
-
-const char* format_launches(int32_t n)
-{
-    static char out[count_size];
-    return format_count(out, launches, n);
-}
-
-const char* format_days(int32_t n)
-{
-    static char out[count_size];
-    return format_count(out, days, n);
-}
-
-const char* format_years(int32_t n)
-{
-    static char out[count_size];
-    return format_count(out, years, n);
-}
-
-const char* format_kilometres(int32_t n)
-{
-    static char out[count_size];
-    return format_count(out, kilometres, n);
-}
-
-const char* format_metres(int32_t n)
-{
-    static char out[count_size];
-    return format_count(out, metres, n);
-}
+const char* format_attempts(int32_t n) { return format_count(results[0], attempts, n); }
+const char* format_launches(int32_t n) { return format_count(results[1], launches, n); }
+const char* format_days(int32_t n) { return format_count(results[2], days, n); }
+const char* format_years(int32_t n) { return format_count(results[3], years, n); }
+const char* format_kilometres(int32_t n) { return format_count(results[4], kilometres, n); }
+const char* format_metres(int32_t n) { return format_count(results[5], metres, n); }
 
 const char* format_duration(uint64_t ms)
 {

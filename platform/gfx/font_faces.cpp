@@ -78,28 +78,15 @@ std::string lower(const char* s)
 
 bool start_library() { return library || FT_Init_FreeType(&library) == 0; }
 
-// A name-table string as lower-case UTF-8 (Windows names are UTF-16BE,
-// Macintosh Roman ones are taken byte by byte for their ASCII part).
+// A name-table string in lower case; the game asks for faces by ASCII names,
+// so a name with anything else is not one it can ask for.
 std::string decode_name(const FT_SfntName& n)
 {
+    bool wide = n.platform_id == TT_PLATFORM_MICROSOFT || n.platform_id == TT_PLATFORM_APPLE_UNICODE;
     std::string out;
-    if (n.platform_id == TT_PLATFORM_MICROSOFT || n.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-        for (FT_UInt i = 0; i + 1 < n.string_len; i += 2) {
-            unsigned c = (n.string[i] << 8) | n.string[i + 1];
-            if (c < 0x80) {
-                out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-    } else {
-        for (FT_UInt i = 0; i < n.string_len; i++)
-            if (n.string[i] < 0x80) out += static_cast<char>(std::tolower(n.string[i]));
+    for (FT_UInt i = wide ? 1 : 0; i < n.string_len; i += wide ? 2 : 1) {
+        if ((wide && n.string[i - 1] != 0) || n.string[i] >= 0x80) return "";
+        out += static_cast<char>(std::tolower(n.string[i]));
     }
     return out;
 }
