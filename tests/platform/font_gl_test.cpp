@@ -89,7 +89,9 @@ TEST_F(FontGl, CzechTextIsDrawnWithEveryGlyphInItsCell)
     int pen = 10;
     for (int i = 0; text[i]; i++) {
         int advance = gfx::font_measure(f, text + i, 1).right;
-        if (text[i] != u' ') EXPECT_TRUE(inked(pen, pen + advance, 20, 60)) << "letter " << i;
+        if (text[i] != u' ') {
+            EXPECT_TRUE(inked(pen, pen + advance, 20, 60)) << "letter " << i;
+        }
         pen += advance;
     }
     EXPECT_FALSE(inked(0, 640, 0, 20));
