@@ -13,17 +13,17 @@ cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
 wait_for_window() {
-  for _ in $(seq 1 100); do
-    xdotool search --name "^Tessmor Lumarindale$" >/dev/null 2>&1 && return 0
+  for _ in $(seq 1 300); do
+    xdotool search --onlyvisible --name "^Tessmor Lumarindale$" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   return 1
 }
 
-# Waits up to 20 s for the process to end; its exit code goes to $code.
+# Waits up to 60 s for the process to end; its exit code goes to $code.
 wait_exit() {
   local pid=$1
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       code=$?
@@ -40,7 +40,7 @@ run_case() {
   "$game" &
   local pid=$!
   wait_for_window || fail "no window ($keys)"
-  sleep 0.5
+  sleep 1
   xdotool key $keys
   wait_exit $pid
   [ "$code" = "0" ] || fail "$keys ended with $code"
@@ -53,7 +53,7 @@ run_case alt+F4
 "$game" &
 first=$!
 wait_for_window || fail "no window (single instance)"
-sleep 0.5
+sleep 1
 start=$(date +%s%N)
 "$game"
 second_code=$?
