@@ -3,6 +3,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "shell/frame_timer.h"
+#include "shell/screenshot.h"
 
 namespace shell {
 
@@ -76,7 +77,10 @@ void frame_dispatch()
     if (state != state_intro_start && state != state_intro_frames && state != state_loading) {
         bool p_held = sys::key_down('P');
         if (shot_latch && !p_held) shot_latch = 0;
-        if (!shot_latch && p_held && sys::key_down(sys::vk_control)) shot_latch = 1;
+        if (!shot_latch && p_held && sys::key_down(sys::vk_control)) {
+            shot_latch = 1;
+            take_screenshot();
+        }
     }
 
     gfx::present();

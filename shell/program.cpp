@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "files/background_images.h"
+#include "files/key_stream.h"
 #include "files/settings.h"
+#include "files/texture_packs.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "shell/device.h"
+#include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
 
@@ -58,7 +62,11 @@ void reset_program_state()
 
 void shutdown()
 {
+    files::save_settings();
+    files::release_background_buffers();
+    files::close_texture_packs();
     gfx::device_release();
+    log_separator_if_used();
     sys::destroy_window();
     sys::single_instance_release();
 }
@@ -170,6 +178,13 @@ int game_main()
     // the front and leaves without touching anything.
     if (!sys::single_instance_acquire(window_title)) return 0;
 
+    // Nothing can be unmasked without the key stream: stop before anything
+    // is written.
+    if (!files::load_key_stream()) {
+        show_fatal_error("Loading of the key file failed.", "Nepodarilo se nacist soubor klicu.");
+        return 1;
+    }
+
     sys::crt_srand(static_cast<uint32_t>(sys::wall_time()));
 
     // Frame timer choice. There is no old-system branch here: not_xp is
@@ -188,12 +203,21 @@ int game_main()
     }
     sys::screen_size(&screen_width, &screen_height);
 
+    files::load_settings();
+    if (files::install_stamp == 0) {
+        // First run.
+        files::install_stamp = static_cast<uint32_t>(sys::crt_rand()) + 1;
+        files::save_settings();
+    }
+
     if (resolution_index == 255) aspect_class = aspect_class_of(screen_width, screen_height);
 
     if (init_direct3d() < 0) {
         report_d3d_init_failure("0xF0000000");
         return 1;
     }
+
+    files::create_background_buffers();
 
     int code = 0;
     if (!run_message_loop(&code)) return code;  // fatal box: nothing is saved or released

@@ -1,5 +1,6 @@
 // The recording graphics back end: draws nothing, keeps textures' pixels in
 // memory (so locks and read-backs work) and logs every call.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -322,6 +323,28 @@ int surface_copy(surface* from, surface* to)
 {
     if (!from || !to) return fail;
     record::addf("gfx.surface_copy from=%d to=%d size=%dx%d", from->id, to->id, to->width, to->height);
+    // The pixels too, box-filtered into a smaller destination, so that
+    // read-backs (screenshots) can be checked.
+    locked_rect src, dst;
+    surface_lock(from, &src);
+    surface_lock(to, &dst);
+    if (from->width == to->width && from->height == to->height) {
+        std::memcpy(dst.bits, src.bits, static_cast<size_t>(dst.pitch) * to->height);
+        return ok;
+    }
+    for (int y = 0; y < to->height; y++)
+        for (int x = 0; x < to->width; x++) {
+            int x0 = x * from->width / to->width, x1 = std::max(x0 + 1, (x + 1) * from->width / to->width);
+            int y0 = y * from->height / to->height, y1 = std::max(y0 + 1, (y + 1) * from->height / to->height);
+            x1 = std::min(x1, from->width);
+            y1 = std::min(y1, from->height);
+            for (int c = 0; c < 4; c++) {
+                int sum = 0, n = 0;
+                for (int sy = y0; sy < y1; sy++)
+                    for (int sx = x0; sx < x1; sx++, n++) sum += src.bits[sy * src.pitch + sx * 4 + c];
+                dst.bits[y * dst.pitch + x * 4 + c] = static_cast<uint8_t>(n ? (sum + n / 2) / n : 0);
+            }
+        }
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/gfx.h"
+#include "shell/device.h"
 #include "shell/frame_timer.h"
 #include "tests/support/game_fixture.h"
 
@@ -76,6 +77,8 @@ TEST_F(FrameDispatchTest, LeavingPlayClearsThePlayFlagOnce)
 TEST_F(FrameDispatchTest, CtrlPHeldLatchesOnceUntilPIsReleased)
 {
     shell::game_state = shell::state_main_menu;
+    shell::display_width = 1920;
+    shell::display_height = 1080;
     sys::record_window::set_key(sys::vk_control, true);
     sys::record_window::set_key('P', true);
     int latches = 0;
@@ -85,12 +88,14 @@ TEST_F(FrameDispatchTest, CtrlPHeldLatchesOnceUntilPIsReleased)
         if (!before && shell::shot_latch) latches++;
     }
     EXPECT_EQ(latches, 1);
+    EXPECT_EQ(record::count("gfx.surface_copy"), 1) << "one screenshot per press";
     sys::record_window::set_key('P', false);
     shell::frame_dispatch();
     EXPECT_EQ(shell::shot_latch, 0);
     sys::record_window::set_key('P', true);
     shell::frame_dispatch();
     EXPECT_EQ(shell::shot_latch, 1);
+    EXPECT_EQ(record::count("gfx.surface_copy"), 2);
 }
 
 TEST_F(FrameDispatchTest, NoScreenshotLatchInIntroAndLoadingStates)

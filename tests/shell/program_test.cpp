@@ -2,16 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "files/settings.h"
 #include "shell/device.h"
+#include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using test_support::GameTest;
 
-class ProgramTest : public GameTest {};
+// The game runs in a folder of its own with a key file and no settings.
+class ProgramTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        test_support::write_key_file();
+        std::filesystem::create_directories("data/opdata");
+    }
+    test_support::temp_folder folder;
+};
+
+// A settings file holding only the language byte.
+void write_language(uint8_t language) { test_support::write_file("data/opdata/setting.vkd", {language}); }
 
 TEST_F(ProgramTest, WindowProcMouseMapsThroughScaleAndLetterbox)
 {
@@ -124,7 +142,7 @@ TEST_F(ProgramTest, QuitCodeBoxesEndTheRunWithoutShutdown)
         for (uint8_t lang = 0; lang < 2; lang++) {
             record::clear();
             sys::record_window::reset();
-            files::language = lang;
+            write_language(lang);
             code_to_set = r.code;
             readings = 0;
             sys::set_fake_clock_hook(set_quit_code_after_a_frame);
@@ -185,6 +203,70 @@ TEST_F(ProgramTest, InactiveWindowSleepsAndDrawsNothing)
     size_t first_idle = 0;
     while (first_idle < lines.size() && lines[first_idle] != "sys.sleep ms=100") first_idle++;
     for (size_t i = first_idle; i < lines.size(); i++) EXPECT_NE(lines[i], "gfx.present");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, MissingKeyFileEndsTheStartWithItsOwnBox)
+{
+    for (uint8_t lang = 0; lang < 2; lang++) {
+        std::filesystem::remove("data/opdata/source.vkd");
+        if (lang == 1) test_support::write_key_file(5000);  // too short
+        record::clear();
+        files::language = lang;
+        EXPECT_EQ(shell::game_main(), 1);
+        EXPECT_EQ(record::find("sys.message_box"),
+                  lang ? "sys.message_box caption=Chyba text=Nepodarilo se nacist soubor klicu."
+                       : "sys.message_box caption=Error text=Loading of the key file failed.");
+        EXPECT_EQ(record::count("sys.create_window"), 0);
+        EXPECT_FALSE(std::filesystem::exists("data/opdata/setting.vkd")) << "nothing is written";
+        sys::single_instance_release();
+    }
+}
+
+TEST_F(ProgramTest, FirstRunMakesTheInstallStampAndSavesTheSettings)
+{
+    sys::record_window::post_message(sys::msg_close);
+    EXPECT_EQ(shell::game_main(), 0);
+    std::vector<uint8_t> saved = test_support::read_file("data/opdata/setting.vkd");
+    ASSERT_EQ(saved.size(), 37u);
+    uint32_t stamp;
+    std::memcpy(&stamp, saved.data() + 13, 4);
+    EXPECT_NE(stamp, 0u);
+    EXPECT_EQ(stamp, files::install_stamp);
+}
+
+TEST_F(ProgramTest, ShutdownSavesTheSettingsAndClosesTheLog)
+{
+    std::vector<uint8_t> settings(37, 0);
+    settings[0] = 1;
+    settings[13] = 42;  // install stamp: not a first run
+    test_support::write_file("data/opdata/setting.vkd", settings);
+
+    // A window procedure that changes a setting and logs a line while the
+    // loop runs, then closes the window.
+    sys::set_fake_clock_hook([] {
+        test_support::creep_clock();
+        if (files::screenshot_bmp == 0 && shell::app_active) {
+            files::screenshot_bmp = 1;
+            shell::log_error(0, "a line");
+            sys::record_window::post_message(sys::msg_close);
+        }
+    });
+    EXPECT_EQ(shell::game_main(), 0);
+    EXPECT_EQ(test_support::read_file("data/opdata/setting.vkd")[36], 1);
+    std::vector<uint8_t> log = test_support::read_file("ERROR_LOG.dta");
+    EXPECT_EQ(std::string(log.begin(), log.end()), "a line\r\n" + std::string(95, '-') + "\r\n");
+}
+
+TEST_F(ProgramTest, NoLogLineNoSeparator)
+{
+    sys::record_window::post_message(sys::msg_close);
+    shell::error_log_used = 0;
+    EXPECT_EQ(shell::game_main(), 0);
+    EXPECT_FALSE(std::filesystem::exists("ERROR_LOG.dta"));
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#include "shell/screenshot.h"
+
+#include <turbojpeg.h>
+
+#include <cstdio>
+
+#include "files/settings.h"
+#include "platform/gfx/gfx.h"
+#include "platform/system/system.h"
+#include "shell/device.h"
+#include "shell/frame_dispatch.h"
+
+namespace shell {
+
+uint16_t screenshot_numbers[2];
+uint16_t level_screenshot_numbers[2][screenshot_level_count];
+char screenshot_path[256];
+
+namespace {
+
+const char* const extensions[2] = {"jpg", "bmp"};
+
+bool file_present(const char* path)
+{
+    int fd = sys::file_open(path, sys::open_read);
+    if (fd < 0) return false;
+    sys::file_close(fd);
+    return true;
+}
+
+// Numbers run 1..998; a counter that reaches 999 starts again at 1.
+uint16_t wrap_number(int n) { return static_cast<uint16_t>(n >= 999 ? 1 : n); }
+
+// The game's level numbers reach this module through the level model; until
+// it exists every screenshot in play is filed under episode 1, level 1.
+void current_level(int32_t* episode, int32_t* level_index)
+{
+    *episode = 1;
+    *level_index = 0;
+}
+
+// Compresses the pixels and writes the file. False when no file was made.
+bool save_jpeg(const gfx::locked_rect& pixels, int width, int height)
+{
+    tjhandle compressor = tjInitCompress();
+    if (!compressor) return false;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    int result = tjCompress2(compressor, pixels.bits, width, pixels.pitch, height, TJPF_BGRX, &jpeg, &size,
+                             TJSAMP_444, files::jpg_quality, TJFLAG_FASTDCT);
+    bool saved = false;
+    if (result == 0 && size > 0) {
+        int32_t episode, level_index;
+        current_level(&episode, &level_index);
+        const char* name = make_screenshot_name("jpg", episode, level_index);
+        saved = sys::write_file_atomic(name, jpeg, size);
+    }
+    tjDestroy(compressor);
+    tjFree(jpeg);
+    return saved;
+}
+
+}  // namespace
+
+void init_screenshot_numbers()
+{
+    char path[64];
+    for (int format = 0; format < 2; format++) {
+        int n = 1;
+        for (;; n++) {
+            snprintf(path, sizeof path, "screenshots\\scr_%.3d.%s", n, extensions[format]);
+            if (!file_present(path)) break;
+        }
+        screenshot_numbers[format] = wrap_number(n);
+        for (int level = 1; level <= screenshot_level_count; level++) {
+            for (n = 1;; n++) {
+                snprintf(path, sizeof path, "screenshots\\level_%.3d_scr_%.3d.%s", level, n, extensions[format]);
+                if (!file_present(path)) break;
+            }
+            level_screenshot_numbers[format][level - 1] = wrap_number(n);
+        }
+    }
+}
+
+const char* make_screenshot_name(const char* extension, int32_t episode, int32_t level_index)
+{
+    int format = extension[0] == 'b' ? 1 : 0;
+    uint16_t* counter = &screenshot_numbers[format];
+    if (game_state == state_play) {
+        int32_t index = 10 * (episode - 1) + level_index;
+        if (index >= screenshot_level_count) index = screenshot_level_count - 1;
+        if (index < 0) index = 0;
+        counter = &level_screenshot_numbers[format][index];
+        snprintf(screenshot_path, sizeof screenshot_path, "screenshots\\level_%.3d_scr_%.3d.%s", index + 1,
+                 *counter, extension);
+    } else {
+        snprintf(screenshot_path, sizeof screenshot_path, "screenshots\\scr_%.3d.%s", *counter, extension);
+    }
+    *counter = wrap_number(*counter + 1);
+    return screenshot_path;
+}
+
+bool take_screenshot()
+{
+    int width = display_width, height = display_height;
+    if (files::screenshot_half) {
+        width /= 2;
+        height /= 2;
+    }
+    gfx::surface* shot = gfx::surface_create_system(width, height);
+    gfx::surface* back = gfx::back_buffer_surface();
+    bool saved = false;
+    if (shot && back && gfx::surface_copy(back, shot) == gfx::ok) {
+        if (files::screenshot_bmp) {
+            int32_t episode, level_index;
+            current_level(&episode, &level_index);
+            // As with the JPEG, the number is used up even when saving fails.
+            saved = gfx::surface_save_bmp(shot, make_screenshot_name("bmp", episode, level_index)) == gfx::ok;
+        } else {
+            gfx::locked_rect pixels;
+            if (gfx::surface_lock(shot, &pixels)) {
+                saved = save_jpeg(pixels, width, height);
+                gfx::surface_unlock(shot);
+            }
+        }
+    }
+    gfx::surface_release(back);
+    gfx::surface_release(shot);
+    return saved;
+}
+
+}  // namespace shell
