@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/device.h"
+#include "shell/error_log.h"
 #include "shell/sprite_scale.h"
 
 namespace shell {
@@ -78,8 +79,7 @@ bool font_error_text(int32_t result, const char* face, char* out, size_t out_siz
 void log_font_error(int32_t result, const char* face)
 {
     char line[256];
-    if (!font_error_text(result, face, line, sizeof line)) return;
-    // The line goes to the error log (dated) once the log is in.
+    if (font_error_text(result, face, line, sizeof line)) log_error(1, line);
 }
 
 }  // namespace shell

@@ -9,6 +9,9 @@ game="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The game refuses to start without its key file; zeros will do here.
+mkdir -p data/opdata
+head -c 5924 /dev/zero > data/opdata/source.vkd
 
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/gfx/gfx.h"
+#include "shell/fonts.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -36,6 +38,16 @@ TEST_F(ErrorLogTest, DatedLinesWithCrLf)
               "05.03.24/07:08:09 - Textura \"data\\graphic\\x.vkg\" nenalezena v pack/gdata souboru!\r\n"
               "05.03.24/07:08:09 - Textura \"y.vkg\" nenalezena v pack/gdata souboru!\r\n");
     EXPECT_EQ(shell::error_log_used, 1);
+}
+
+TEST_F(ErrorLogTest, FontErrorsAreDatedLines)
+{
+    shell::log_font_error(0, "ZELFONT_01");
+    EXPECT_EQ(shell::error_log_used, 0);
+    shell::log_font_error(gfx::err_invalid_call, "ZELFONT_01");
+    EXPECT_EQ(log_text(),
+              "05.03.24/07:08:09 - Volani funkce D3DXCreateFont pro font 'ZELFONT_01' skoncilo chybou > "
+              "D3DERR_INVALIDCALL\r\n");
 }
 
 TEST_F(ErrorLogTest, TextIsNeverAFormat)
