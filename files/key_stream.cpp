@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "level/level_records.h"
 #include "platform/system/system.h"
 
 namespace files {
@@ -102,6 +103,14 @@ void mask_terrain(uint8_t* cells, uint8_t start)
             cells[x * terrain_height + y] ^= key_table[k];
             k = next_key(k);
         }
+}
+
+static_assert(level::level_width == terrain_width && level::level_height == terrain_height);
+
+void unscramble_terrain(int32_t level_index)
+{
+    if (level_index < 0 || level_index >= level_key_start_count) return;
+    mask_terrain(level::terrain, level_key_starts[level_index]);
 }
 
 void mask_layer_directory(uint32_t* values, uint8_t start)

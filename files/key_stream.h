@@ -46,6 +46,8 @@ constexpr int terrain_width = 64;
 constexpr int terrain_height = 36;
 constexpr int terrain_cells = terrain_width * terrain_height;
 void mask_terrain(uint8_t* cells, uint8_t start);
+// The loaded level's terrain, from its entry of level_key_starts.
+void unscramble_terrain(int32_t level_index);
 
 // The layer directory: 60 values, each offset by the product of three stream
 // bytes (each position wrapping on its own). The writer adds, the reader

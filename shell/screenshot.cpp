@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "files/settings.h"
+#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "shell/device.h"
@@ -31,14 +32,6 @@ bool file_present(const char* path)
 // Numbers run 1..998; a counter that reaches 999 starts again at 1.
 uint16_t wrap_number(int n) { return static_cast<uint16_t>(n >= 999 ? 1 : n); }
 
-// The game's level numbers reach this module through the level model; until
-// it exists every screenshot in play is filed under episode 1, level 1.
-void current_level(int32_t* episode, int32_t* level_index)
-{
-    *episode = 1;
-    *level_index = 0;
-}
-
 // Compresses the pixels and writes the file. False when no file was made.
 bool save_jpeg(const gfx::locked_rect& pixels, int width, int height)
 {
@@ -50,9 +43,7 @@ bool save_jpeg(const gfx::locked_rect& pixels, int width, int height)
                              TJSAMP_444, files::jpg_quality, TJFLAG_FASTDCT);
     bool saved = false;
     if (result == 0 && size > 0) {
-        int32_t episode, level_index;
-        current_level(&episode, &level_index);
-        const char* name = make_screenshot_name("jpg", episode, level_index);
+        const char* name = make_screenshot_name("jpg");
         saved = sys::write_file_atomic(name, jpeg, size);
     }
     tjDestroy(compressor);
@@ -82,12 +73,12 @@ void init_screenshot_numbers()
     }
 }
 
-const char* make_screenshot_name(const char* extension, int32_t episode, int32_t level_index)
+const char* make_screenshot_name(const char* extension)
 {
     int format = extension[0] == 'b' ? 1 : 0;
     uint16_t* counter = &screenshot_numbers[format];
     if (game_state == state_play) {
-        int32_t index = 10 * (episode - 1) + level_index;
+        int32_t index = 10 * (level::selected_episode - 1) + level::level_index;
         if (index >= screenshot_level_count) index = screenshot_level_count - 1;
         if (index < 0) index = 0;
         counter = &level_screenshot_numbers[format][index];
@@ -112,10 +103,8 @@ bool take_screenshot()
     bool saved = false;
     if (shot && back && gfx::surface_copy(back, shot) == gfx::ok) {
         if (files::screenshot_bmp) {
-            int32_t episode, level_index;
-            current_level(&episode, &level_index);
-            // As with the JPEG, the number is used up even when saving fails.
-            saved = gfx::surface_save_bmp(shot, make_screenshot_name("bmp", episode, level_index)) == gfx::ok;
+            // The number is used up even when saving fails.
+            saved = gfx::surface_save_bmp(shot, make_screenshot_name("bmp")) == gfx::ok;
         } else {
             gfx::locked_rect pixels;
             if (gfx::surface_lock(shot, &pixels)) {

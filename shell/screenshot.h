@@ -17,9 +17,8 @@ extern char screenshot_path[256];
 void init_screenshot_numbers();
 // The next name for the extension ("jpg" or "bmp"; a first letter 'b'
 // selects the BMP counters) and advances its counter. In play
-// (game_state 1) the level's counter is used, for the level given by the
-// episode (from 1) and the level index (0..9).
-const char* make_screenshot_name(const char* extension, int32_t episode, int32_t level_index);
+// (game_state 1) the counter of the level being played.
+const char* make_screenshot_name(const char* extension);
 // Saves the back buffer. False when no file was saved (in either format).
 bool take_screenshot();
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "level/level_records.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -111,6 +114,17 @@ TEST_F(KeyStreamTest, TerrainCellOrderIsRowsOfColumns)
     EXPECT_EQ(cell(63, 35), test_key((250 + 2303) % 1024));
     files::mask_terrain(cells.data(), 250);
     EXPECT_EQ(cells, std::vector<uint8_t>(files::terrain_cells, 0));
+}
+
+TEST_F(KeyStreamTest, LevelTerrainStartsAtItsEntry)
+{
+    // The test key file gives level i the start 3 i: level 4 starts at 12.
+    std::fill(std::begin(level::terrain), std::end(level::terrain), 0);
+    files::unscramble_terrain(4);
+    EXPECT_EQ(level::terrain[0], test_key(12));
+    EXPECT_EQ(level::terrain[36], test_key(13));
+    files::unscramble_terrain(100);
+    EXPECT_EQ(level::terrain[0], test_key(12)) << "an entry past the table changes nothing";
 }
 
 TEST_F(KeyStreamTest, LayerDirectoryProduct)

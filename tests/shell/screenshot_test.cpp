@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/settings.h"
+#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/picture_decode.h"
 #include "shell/device.h"
@@ -41,23 +42,27 @@ TEST_F(ScreenshotTest, NumbersContinueFromTheFilesThere)
     for (int n = 1; n <= 5; n++) touch("screenshots/scr_00" + std::to_string(n) + ".jpg");
     touch("screenshots/level_014_scr_001.bmp");
     shell::init_screenshot_numbers();
-    EXPECT_STREQ(shell::make_screenshot_name("jpg", 1, 0), "screenshots\\scr_006.jpg");
-    EXPECT_STREQ(shell::make_screenshot_name("jpg", 1, 0), "screenshots\\scr_007.jpg");
-    EXPECT_STREQ(shell::make_screenshot_name("bmp", 1, 0), "screenshots\\scr_001.bmp");
+    EXPECT_STREQ(shell::make_screenshot_name("jpg"), "screenshots\\scr_006.jpg");
+    EXPECT_STREQ(shell::make_screenshot_name("jpg"), "screenshots\\scr_007.jpg");
+    EXPECT_STREQ(shell::make_screenshot_name("bmp"), "screenshots\\scr_001.bmp");
 
     // In play, the level's counters: episode 2, level index 3 is level 14.
     shell::game_state = shell::state_play;
-    EXPECT_STREQ(shell::make_screenshot_name("bmp", 2, 3), "screenshots\\level_014_scr_002.bmp");
-    EXPECT_STREQ(shell::make_screenshot_name("jpg", 2, 3), "screenshots\\level_014_scr_001.jpg");
-    EXPECT_STREQ(shell::make_screenshot_name("jpg", 101, 5), "screenshots\\level_1000_scr_001.jpg");
+    level::selected_episode = 2;
+    level::level_index = 3;
+    EXPECT_STREQ(shell::make_screenshot_name("bmp"), "screenshots\\level_014_scr_002.bmp");
+    EXPECT_STREQ(shell::make_screenshot_name("jpg"), "screenshots\\level_014_scr_001.jpg");
+    level::selected_episode = 101;
+    level::level_index = 5;
+    EXPECT_STREQ(shell::make_screenshot_name("jpg"), "screenshots\\level_1000_scr_001.jpg");
 }
 
 TEST_F(ScreenshotTest, NumbersWrapAfter998)
 {
     shell::init_screenshot_numbers();
     shell::screenshot_numbers[0] = 998;
-    EXPECT_STREQ(shell::make_screenshot_name("jpg", 1, 0), "screenshots\\scr_998.jpg");
-    EXPECT_STREQ(shell::make_screenshot_name("jpg", 1, 0), "screenshots\\scr_001.jpg");
+    EXPECT_STREQ(shell::make_screenshot_name("jpg"), "screenshots\\scr_998.jpg");
+    EXPECT_STREQ(shell::make_screenshot_name("jpg"), "screenshots\\scr_001.jpg");
 
     std::filesystem::create_directory("screenshots");
     char name[64];
@@ -146,8 +151,10 @@ TEST_F(TakeScreenshotTest, BmpInPlayUsesTheLevelCounter)
     std::filesystem::create_directory("screenshots");
     files::screenshot_bmp = 1;
     shell::game_state = shell::state_play;
+    level::selected_episode = 3;
+    level::level_index = 9;
     ASSERT_TRUE(shell::take_screenshot());
-    gfx::picture pic = decode("screenshots/level_001_scr_001.bmp");
+    gfx::picture pic = decode("screenshots/level_030_scr_001.bmp");
     EXPECT_EQ(pic.width, 160);
     expect_near(pic, 0, 0, 200, 100, 50);
 }
