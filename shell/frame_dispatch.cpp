@@ -1,6 +1,9 @@
 #include "shell/frame_dispatch.h"
 
+#include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "platform/gfx/gfx.h"
+#include "platform/sound/sound.h"
 #include "platform/system/system.h"
 #include "shell/frame_timer.h"
 #include "shell/screenshot.h"
@@ -50,6 +53,10 @@ void init_frame_dispatch()
 void frame_dispatch()
 {
     if (!gfx::device_exists()) return;
+    if (audio::audio_paused && audio::audio_ok) {
+        snd::resume();
+        audio::audio_paused = 0;
+    }
 
     if (game_state == state_loading_finish) {
         // This state clears, draws and presents its own frames, unpaced.
@@ -68,7 +75,10 @@ void frame_dispatch()
         loading_request = 0;
         loading_shown = 1;
     } else {
-        if (game_state != state_play && play_entered == 1) play_entered = 0;
+        if (game_state != state_play && play_entered == 1) {
+            audio::stop_all_samples();
+            play_entered = 0;
+        }
         if (state_handler h = handler_of(game_state)) h();
     }
     gfx::end_scene();
@@ -79,9 +89,12 @@ void frame_dispatch()
         if (shot_latch && !p_held) shot_latch = 0;
         if (!shot_latch && p_held && sys::key_down(sys::vk_control)) {
             shot_latch = 1;
+            audio::play_sound(106);
             take_screenshot();
         }
     }
+
+    audio::music_tick();
 
     gfx::present();
     pace_frame(static_cast<int8_t>(game_state));

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "files/background_images.h"
 #include "files/key_stream.h"
 #include "files/settings.h"
 #include "files/texture_packs.h"
 #include "platform/gfx/gfx.h"
+#include "platform/sound/sound.h"
 #include "platform/system/system.h"
 #include "shell/device.h"
 #include "shell/error_log.h"
@@ -63,6 +66,8 @@ void reset_program_state()
 void shutdown()
 {
     files::save_settings();
+    audio::shutdown_audio();
+    audio::mark_all_music_files();
     files::release_background_buffers();
     files::close_texture_packs();
     gfx::device_release();
@@ -120,6 +125,9 @@ intptr_t window_proc(uint32_t message, uintptr_t wparam, intptr_t lparam)
         if (app_active != 0) {
             sys::restore_and_raise_window();
             handle_device_lost();
+        } else if (audio::audio_ok) {
+            snd::pause();
+            audio::audio_paused = 1;  // the next frame resumes
         }
         return 0;
     case sys::msg_setcursor:

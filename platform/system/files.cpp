@@ -170,4 +170,25 @@ bool set_file_time(const char* path, int64_t seconds)
     return utimensat(AT_FDCWD, p.path, times, 0) == 0;
 }
 
+bool file_get_times(int fd, file_times* out)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    out->access_sec = st.st_atim.tv_sec;
+    out->access_nsec = st.st_atim.tv_nsec;
+    out->write_sec = st.st_mtim.tv_sec;
+    out->write_nsec = st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool file_set_times(int fd, const file_times& t)
+{
+    timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(t.access_sec);
+    times[0].tv_nsec = static_cast<long>(t.access_nsec);
+    times[1].tv_sec = static_cast<time_t>(t.write_sec);
+    times[1].tv_nsec = static_cast<long>(t.write_nsec);
+    return futimens(fd, times) == 0;
+}
+
 }  // namespace sys

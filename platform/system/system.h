@@ -195,6 +195,14 @@ bool rename_file(const char* from, const char* to);
 bool write_file_atomic(const char* path, const void* data, size_t size);
 // Sets the access and modification times (seconds since the epoch).
 bool set_file_time(const char* path, int64_t seconds);
+// The times of an open file, to the nanosecond. A creation time cannot be set
+// on Linux, so only access and modification times travel.
+struct file_times {
+    int64_t access_sec, access_nsec;
+    int64_t write_sec, write_nsec;
+};
+bool file_get_times(int fd, file_times* out);
+bool file_set_times(int fd, const file_times& times);
 
 // ---------------------------------------------------------------------------
 // Text (common): the game's code page 1250 to UTF-16.
