@@ -76,14 +76,17 @@ void init_audio()
     level_sounds_active = 0;
     last_sound_volume = 0;
     reset_loop_sounds();
+    music_stream = 0;
+    music_fade_level = 0.0f;
+    music_fade_step = 0.0f;
+    music_current = -1;
+    music_pending = -1;
+    music_last_unmarked = -1;
     audio_ok = snd::init(44100) ? 1 : 0;
     if (!audio_ok) return;
     load_sound_bank();
     apply_music_volume();
     apply_sound_volume();
-    music_fade_step = 0.0f;
-    music_current = -1;
-    music_pending = -1;
 }
 
 snd::channel_id play_sample(snd::sample_id sample, int32_t frequency, int32_t volume)

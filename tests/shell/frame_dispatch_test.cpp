@@ -1,7 +1,15 @@
 #include "shell/frame_dispatch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "files/settings.h"
+#include "level/episode_env.h"
 #include "platform/gfx/gfx.h"
 #include "shell/device.h"
 #include "shell/frame_timer.h"
@@ -118,6 +126,85 @@ TEST_F(FrameDispatchTest, FirstFrameAfterTimerSwitchTakesAFreshStart)
     EXPECT_EQ(shell::hires_first_frame, 0);
     // Paced from the fresh start: one sleep, not a frame that counts as late.
     EXPECT_EQ(record::count("sys.sleep"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The dispatcher's calls into the audio code.
+class FrameAudioTest : public FrameDispatchTest {
+protected:
+    std::string sample_file;
+    void SetUp() override
+    {
+        FrameDispatchTest::SetUp();
+        audio::init_audio();
+        char templ[] = "/tmp/tessmor-frame-audio-XXXXXX";
+        int fd = mkstemp(templ);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        sample_file = templ;
+        record::clear();
+    }
+    void TearDown() override
+    {
+        snd::record_sound::set_init_fails(true);
+        audio::init_audio();
+        std::remove(sample_file.c_str());
+        FrameDispatchTest::TearDown();
+    }
+};
+
+TEST_F(FrameAudioTest, LeavingPlayStopsAllSamplesExactlyOnce)
+{
+    level::episode_env.episode_sample_count = 1;
+    level::episode_env.episode_samples[0] = snd::sample_load(sample_file.c_str(), 2, false);
+    audio::level_sounds_active = 1;
+    shell::game_state = shell::state_play;
+    shell::play_entered = 1;
+    shell::frame_dispatch();
+    EXPECT_EQ(record::count("snd.sample_stop"), 0);
+    shell::game_state = shell::state_level_results;
+    for (int i = 0; i < 3; i++) shell::frame_dispatch();
+    EXPECT_EQ(record::count("snd.sample_stop"), 1);
+    level::episode_env = {};
+}
+
+TEST_F(FrameAudioTest, PausedAudioResumesWithTheNextFrame)
+{
+    audio::audio_paused = 1;
+    shell::game_state = shell::state_main_menu;
+    shell::frame_dispatch();
+    EXPECT_EQ(record::count("snd.resume"), 1);
+    EXPECT_EQ(audio::audio_paused, 0);
+    shell::frame_dispatch();
+    EXPECT_EQ(record::count("snd.resume"), 1);
+}
+
+TEST_F(FrameAudioTest, ScreenshotKeyPlaysItsSoundOnce)
+{
+    audio::sound_samples[106] = snd::sample_load(sample_file.c_str(), 1, false);
+    files::sound_volume = 255;
+    shell::game_state = shell::state_main_menu;
+    sys::record_window::set_key(sys::vk_control, true);
+    sys::record_window::set_key('P', true);
+    for (int i = 0; i < 3; i++) shell::frame_dispatch();
+    EXPECT_EQ(record::count("snd.play sample=" + std::to_string(audio::sound_samples[106])), 1);
+    files::sound_volume = 0;
+}
+
+TEST_F(FrameAudioTest, MusicFadesOneStepPerFrameBeforePresent)
+{
+    audio::music_fade_level = 100.0f;
+    audio::music_fade_step = -0.5f;
+    shell::game_state = shell::state_main_menu;
+    shell::frame_dispatch();
+    EXPECT_FLOAT_EQ(audio::music_fade_level, 99.5f);
+    const auto& lines = record::lines();
+    auto volume = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("snd.stream_volume", 0) == 0; });
+    auto present = std::find(lines.begin(), lines.end(), "gfx.present");
+    EXPECT_LT(volume, present);
 }
 
 }  // namespace

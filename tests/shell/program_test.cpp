@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "audio/sound_bank.h"
 #include "files/settings.h"
 #include "shell/device.h"
 #include "shell/error_log.h"
@@ -85,6 +87,25 @@ TEST_F(ProgramTest, ActivationKeepsWParamAndRestoresTheWindow)
     shell::window_proc(sys::msg_activateapp, 2, 0);
     EXPECT_EQ(shell::app_active, 2u);
     EXPECT_EQ(record::count("sys.restore_window"), 1);
+}
+
+TEST_F(ProgramTest, DeactivationPausesTheAudio)
+{
+    snd::record_sound::set_init_fails(true);
+    audio::init_audio();
+    shell::window_proc(sys::msg_activate, 0, 0);
+    EXPECT_EQ(record::count("snd.pause"), 0);
+    EXPECT_EQ(audio::audio_paused, 0);
+
+    snd::record_sound::set_init_fails(false);
+    audio::init_audio();
+    shell::window_proc(sys::msg_activate, 0, 0);
+    EXPECT_EQ(record::count("snd.pause"), 1);
+    EXPECT_EQ(audio::audio_paused, 1);
+    shell::window_proc(sys::msg_activate, 1, 0);
+    EXPECT_EQ(audio::audio_paused, 1);  // the next frame resumes
+    snd::record_sound::set_init_fails(true);
+    audio::init_audio();
 }
 
 TEST(AspectClass, FromDesktopSize)
@@ -169,8 +190,15 @@ TEST_F(ProgramTest, QuitCodeAboveSevenEndsWithoutBox)
 TEST_F(ProgramTest, CloseEndsTheRunThroughShutdownWithCodeZero)
 {
     sys::record_window::post_message(sys::msg_close);
+    audio::init_audio();
     EXPECT_EQ(shell::game_main(), 0);
     EXPECT_EQ(record::count("gfx.device_release"), 1);
+    // Audio is released before the device.
+    const auto& lines = record::lines();
+    EXPECT_LT(std::find(lines.begin(), lines.end(), "snd.shutdown"),
+              std::find(lines.begin(), lines.end(), "gfx.device_release"));
+    snd::record_sound::set_init_fails(true);
+    audio::init_audio();
     EXPECT_EQ(shell::data_version, 6u);
     EXPECT_EQ(record::count("sys.create_window title=Tessmor Lumarindale"), 1);
 }

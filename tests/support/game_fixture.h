@@ -9,6 +9,7 @@
 
 #include "platform/gfx/gfx_record.h"
 #include "platform/record/record_log.h"
+#include "platform/sound/sound_record.h"
 #include "platform/system/system.h"
 #include "platform/system/system_record.h"
 
@@ -24,6 +25,7 @@ protected:
         record::clear();
         sys::record_window::reset();
         gfx::record_gfx::reset();
+        snd::record_sound::reset();
         sys::use_fake_clock(true);
         sys::set_fake_clock_hook(creep_clock);
         std::string scope = "test-" + std::to_string(getpid());
