@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "files/settings.h"
 #include "level/current_level.h"
 #include "platform/gfx/gfx.h"
@@ -115,6 +116,7 @@ bool take_screenshot()
     }
     gfx::surface_release(back);
     gfx::surface_release(shot);
+    if (!saved) audio::play_sound(28);  // failures are told by sound only
     return saved;
 }
 

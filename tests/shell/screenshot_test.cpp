@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/sound_bank.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,10 +164,20 @@ TEST_F(TakeScreenshotTest, BmpInPlayUsesTheLevelCounter)
 TEST_F(TakeScreenshotTest, MissingFolderFailsAndIsNotCreated)
 {
     make_display(160, 90);
+    files::sound_volume = 255;
+    std::filesystem::create_directories("data/sounds");
+    { std::ofstream("data/sounds/w028.wav") << "RIFF"; }
+    audio::init_audio();
+    record::clear();
     EXPECT_FALSE(shell::take_screenshot());
     files::screenshot_bmp = 1;
     EXPECT_FALSE(shell::take_screenshot());
     EXPECT_FALSE(std::filesystem::exists("screenshots"));
+    // Each failure is told by sample 28.
+    int failure_sounds = 0;
+    for (const std::string& line : record::lines())
+        if (line.rfind("snd.play ", 0) == 0 && line.find("w028.wav") != std::string::npos) failure_sounds++;
+    EXPECT_EQ(failure_sounds, 2);
     // Both numbers were used up: the JPEG once compressed, the BMP at once.
     EXPECT_EQ(shell::screenshot_numbers[0], 2);
     EXPECT_EQ(shell::screenshot_numbers[1], 2);
