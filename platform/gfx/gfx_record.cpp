@@ -212,18 +212,8 @@ texture* texture_from_memory(const void* data, size_t size)
 
 texture* texture_from_file(const char* path)
 {
-    int64_t size = sys::file_size(path);
-    int fd = size > 0 ? sys::file_open(path, sys::open_read) : -1;
-    if (fd < 0 || size > 0x7FFFFFFF) {
-        if (fd >= 0) sys::file_close(fd);
-        record::addf("gfx.texture_from_file failed path=%s", path);
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    int n = sys::file_read(fd, bytes.data(), static_cast<uint32_t>(size));
-    sys::file_close(fd);
     picture pic;
-    if (n != size || !decode_picture(bytes.data(), bytes.size(), &pic)) {
+    if (!decode_picture_file(path, &pic)) {
         record::addf("gfx.texture_from_file failed path=%s", path);
         return nullptr;
     }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/system/system.h"
+
 namespace gfx {
 
 namespace {
@@ -40,11 +42,20 @@ bool decode_bmp(const uint8_t* data, size_t size, picture* out)
     uint16_t bits = le16(data + 28);
     uint32_t compression = le32(data + 30);
     bool top_down = h < 0;
-    if (top_down) h = -h;
+    if (top_down) {
+        if (h < -max_picture_side) return false;  // also keeps -h from overflowing
+        h = -h;
+    }
     if (w <= 0 || h <= 0 || w > max_picture_side || h > max_picture_side) return false;
     if (bits != 24 && bits != 32) return false;
-    // 0 plain; 3 bit fields, accepted for 32 bits in the usual BGRA order.
+    // 0 plain; 3 bit fields, accepted for 32 bits in the usual BGRA order
+    // only (the masks follow a 40-byte header, or sit inside a longer one).
     if (compression != 0 && !(compression == 3 && bits == 32)) return false;
+    if (compression == 3) {
+        if (size < 14 + 40 + 12) return false;
+        if (le32(data + 54) != 0x00FF0000u || le32(data + 58) != 0x0000FF00u || le32(data + 62) != 0x000000FFu)
+            return false;
+    }
     size_t row_bytes = (static_cast<size_t>(w) * (bits / 8) + 3) & ~static_cast<size_t>(3);
     if (pixel_offset > size || row_bytes * static_cast<size_t>(h) > size - pixel_offset) return false;
 
@@ -101,6 +112,19 @@ bool decode_picture(const void* data, size_t size, picture* out)
     if (p[0] == 'B' && p[1] == 'M') return decode_bmp(p, size, out);
     if (p[0] == 0xFF && p[1] == 0xD8) return decode_jpeg(p, size, out);
     return false;
+}
+
+bool decode_picture_file(const char* path, picture* out)
+{
+    *out = picture{};
+    int64_t size = sys::file_size(path);
+    if (size <= 0 || size > 0x7FFFFFFF) return false;
+    int fd = sys::file_open(path, sys::open_read);
+    if (fd < 0) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    int n = sys::file_read(fd, bytes.data(), static_cast<uint32_t>(size));
+    sys::file_close(fd);
+    return n == size && decode_picture(bytes.data(), bytes.size(), out);
 }
 
 std::vector<uint8_t> encode_bmp(int width, int height, const uint8_t* bgra, int pitch)

@@ -18,6 +18,8 @@ struct picture {
 constexpr int max_picture_side = 16384;
 
 bool decode_picture(const void* data, size_t size, picture* out);
+// The same for a file (a game path).
+bool decode_picture_file(const char* path, picture* out);
 
 // A 32-bit BMP file of the pixels (bottom-up rows, as BMP files store them).
 std::vector<uint8_t> encode_bmp(int width, int height, const uint8_t* bgra, int pitch);
