@@ -2,24 +2,99 @@
 
 #include <cmath>
 
-#include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
+#include "shell/drawing_objects.h"
 #include "shell/program.h"
 
 namespace shell {
+
+resolution_row resolution_table[resolution_rows] = {
+    {800, 600, 0, 2, 0, 0},    {1024, 768, 0, 2, 0, 0},   {1280, 720, 0, 0, 0, 0},   {1280, 800, 0, 1, 0, 0},
+    {1280, 960, 0, 2, 0, 0},   {1280, 1024, 0, 2, 0, 0},  {1360, 768, 0, 0, 0, 0},   {1360, 1024, 0, 2, 0, 0},
+    {1366, 768, 0, 0, 0, 0},   {1440, 900, 0, 1, 0, 0},   {1440, 960, 0, 1, 0, 0},   {1600, 900, 0, 0, 0, 0},
+    {1600, 1200, 0, 2, 0, 0},  {1680, 1050, 0, 1, 0, 0},  {1680, 1200, 0, 2, 0, 0},  {1920, 1080, 0, 0, 0, 0},
+    {1920, 1200, 0, 1, 0, 0},  {2560, 1440, 0, 0, 0, 0},  {2560, 1600, 0, 1, 0, 0},  {3840, 2160, 0, 0, 0, 0},
+    {4096, 2160, 0, 0, 0, 0},
+};
 
 uint8_t resolution_index = 255;
 int32_t display_width = 1920, display_height = 1080;
 uint8_t display_scaled = 0;
 float display_scale = 1.0f;
 float letterbox_offset = 60.0f;
+gfx::device_params present_params{1920, 1080, 0};
+
+namespace {
+
+constexpr uint8_t desktop_choice = 254;
+constexpr uint8_t automatic_choice = 255;
+
+void fill_present_params()
+{
+    present_params = gfx::device_params{display_width, display_height, 0};
+    if (resolution_index < resolution_rows && resolution_table[resolution_index].has_60hz) present_params.refresh_rate = 60;
+}
+
+}  // namespace
+
+void enumerate_display_modes()
+{
+    for (resolution_row& r : resolution_table) r.present = r.has_60hz = 0;
+    int count = gfx::adapter_mode_count();
+    for (int i = 0; i < count; i++) {
+        gfx::display_mode m;
+        if (!gfx::adapter_mode(i, &m)) continue;
+        for (resolution_row& r : resolution_table) {
+            if (static_cast<int>(r.width) != m.width || static_cast<int>(r.height) != m.height) continue;
+            r.present = 1;
+            if (m.refresh_rate == 60) r.has_60hz = 1;
+        }
+    }
+}
+
+void choose_display_mode()
+{
+    if (resolution_index != automatic_choice) return;
+    if (resolution_table[16].present) {
+        resolution_index = 16;
+        return;
+    }
+    if (resolution_table[15].present) {
+        resolution_index = 15;
+        return;
+    }
+    for (int row = resolution_rows - 1; row >= 0; row--)
+        if (resolution_table[row].present && resolution_table[row].aspect_class == aspect_class) {
+            resolution_index = static_cast<uint8_t>(row);
+            return;
+        }
+    for (int row = resolution_rows - 1; row >= 0; row--)
+        if (resolution_table[row].present) {
+            resolution_index = static_cast<uint8_t>(row);
+            return;
+        }
+    display_width = screen_width;
+    display_height = screen_height;
+    resolution_index = desktop_choice;
+}
+
+void validate_display_mode()
+{
+    if (resolution_index < resolution_rows && resolution_table[resolution_index].present) return;
+    resolution_index = automatic_choice;
+    choose_display_mode();
+}
 
 void compute_display_scale()
 {
-    // Until the mode table is in, every choice is the desktop size.
-    display_width = screen_width;
-    display_height = screen_height;
-    if (display_width == 1920) {
+    if (resolution_index < resolution_rows) {
+        display_width = static_cast<int32_t>(resolution_table[resolution_index].width);
+        display_height = static_cast<int32_t>(resolution_table[resolution_index].height);
+    } else {
+        display_width = screen_width;
+        display_height = screen_height;
+    }
+    if (display_width == design_width) {
         display_scaled = 0;
         display_scale = 1.0f;
         letterbox_offset = display_height == 1200 ? 60.0f : 0.0f;
@@ -31,16 +106,55 @@ void compute_display_scale()
     letterbox_offset = std::floor((design_h - 1080.0f) / 2.0f + 0.5f);
 }
 
+uint8_t mode_has_60hz(int32_t row)
+{
+    if (row < 0 || row >= resolution_rows) return 0;
+    return resolution_table[row].has_60hz;
+}
+
 int32_t init_direct3d()
 {
-    resolution_index = 254;
+    // The desktop's mode is asked first; its failure ends the start-up.
+    gfx::display_mode desktop;
+    if (!gfx::adapter_current_mode(&desktop)) return gfx::fail;
+
+    enumerate_display_modes();
+    choose_display_mode();
+    validate_display_mode();
     compute_display_scale();
-    gfx::device_params params{display_width, display_height, 0};
-    if (gfx::device_create(sys::native_window(), params) != gfx::ok) return gfx::fail;
+    fill_present_params();
+
+    int result = gfx::device_create(sys::native_window(), present_params);
+    if (result != gfx::ok) {
+        // Once more at the desktop size; the refresh rate stays as it was.
+        resolution_index = desktop_choice;
+        compute_display_scale();
+        present_params.width = display_width;
+        present_params.height = display_height;
+        result = gfx::device_create(sys::native_window(), present_params);
+        if (result != gfx::ok) return result;
+    }
     sys::show_cursor(false);
     return 0;
 }
 
-void handle_device_lost() {}
+void handle_device_lost()
+{
+    if (!gfx::device_exists()) return;
+    if (gfx::test_cooperative_level() != gfx::err_device_not_reset) return;
+    drawing_objects_lost();
+    gfx::device_reset(present_params);  // a failure waits for the next activation
+    drawing_objects_reset();
+}
+
+uint8_t reset_device(int32_t /*width of the targets made again*/)
+{
+    if (!gfx::device_exists()) return 0;
+    if (gfx::test_cooperative_level() != gfx::ok) return 1;
+    drawing_objects_lost();
+    if (gfx::device_reset(present_params) != gfx::ok) return 0;
+    drawing_objects_reset();
+    return 1;
+}
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
 #include "shell/device.h"
+#include "shell/drawing_objects.h"
 #include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
@@ -222,6 +223,10 @@ int game_main()
 
     if (init_direct3d() < 0) {
         report_d3d_init_failure("0xF0000000");
+        return 1;
+    }
+    if (const char* code_text = create_drawing_objects()) {
+        report_d3d_init_failure(code_text);
         return 1;
     }
 

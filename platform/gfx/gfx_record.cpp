@@ -64,6 +64,8 @@ surface back_buffer{0, 1920, 1080, nullptr, {}};
 surface* render_target = nullptr;
 bool injected = false;
 std::vector<display_mode> injected_modes;
+int failing_creates = 0, failing_resets = 0, failing_sprite = 0;
+bool failing_line = false;
 
 texture* new_texture(int w, int h, bool target)
 {
@@ -117,11 +119,20 @@ void reset()
     render_target = nullptr;
     injected = false;
     injected_modes.clear();
+    failing_creates = failing_resets = failing_sprite = 0;
+    failing_line = false;
 }
 
 int texture_id(const texture* t) { return t ? t->id : 0; }
 
 const std::vector<uint8_t>* texture_pixels(const texture* t) { return t ? &t->pixels : nullptr; }
+
+int sprite_id(const sprite* s) { return s ? s->id : 0; }
+
+void fail_device_creates(int count) { failing_creates = count; }
+void fail_device_resets(int count) { failing_resets = count; }
+void fail_sprite_create(int nth) { failing_sprite = nth; }
+void fail_line_create() { failing_line = true; }
 
 }  // namespace record_gfx
 
@@ -158,6 +169,11 @@ void inject_adapter_modes(const display_mode* modes, int count)
 
 int device_create(void*, const device_params& p)
 {
+    if (failing_creates > 0) {
+        failing_creates--;
+        record::addf("gfx.device_create failed width=%d height=%d refresh=%d", p.width, p.height, p.refresh_rate);
+        return err_not_available;
+    }
     record::addf("gfx.device_create width=%d height=%d refresh=%d", p.width, p.height, p.refresh_rate);
     created = true;
     back_buffer.width = p.width;
@@ -180,6 +196,11 @@ void force_cooperative_level(int code) { cooperative = code; }
 
 int device_reset(const device_params& p)
 {
+    if (failing_resets > 0) {
+        failing_resets--;
+        record::addf("gfx.device_reset failed width=%d height=%d refresh=%d", p.width, p.height, p.refresh_rate);
+        return err_device_lost;
+    }
     record::addf("gfx.device_reset width=%d height=%d refresh=%d", p.width, p.height, p.refresh_rate);
     back_buffer.width = p.width;
     back_buffer.height = p.height;
@@ -373,6 +394,7 @@ int set_render_target(surface* s)
 
 sprite* sprite_create()
 {
+    if (failing_sprite > 0 && --failing_sprite == 0) return nullptr;
     sprites.push_back(std::make_unique<sprite>(sprite{next_id++, false, matrix_identity()}));
     return sprites.back().get();
 }
@@ -422,6 +444,10 @@ void sprite_on_reset(sprite* s)
 
 line* line_create()
 {
+    if (failing_line) {
+        failing_line = false;
+        return nullptr;
+    }
     lines.push_back(std::make_unique<line>(line{next_id++, false, 1.0f}));
     return lines.back().get();
 }

@@ -10,5 +10,15 @@ void reset();
 int texture_id(const texture* t);
 // Pixels of a texture as the game left them (B, G, R, A rows).
 const std::vector<uint8_t>* texture_pixels(const texture* t);
+// The number a sprite is logged under ("sprite=N"), 0 for null.
+int sprite_id(const sprite* s);
+
+// Failures on demand: the next `count` device creations (or resets) fail;
+// the nth sprite creation from now (1: the next one) fails; the next line
+// creation fails. reset() clears them.
+void fail_device_creates(int count);
+void fail_device_resets(int count);
+void fail_sprite_create(int nth);
+void fail_line_create();
 
 }  // namespace gfx::record_gfx
