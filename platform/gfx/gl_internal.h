@@ -84,6 +84,8 @@ void flush_sprites();
 void release_sprites();
 // A shader going away stops being current or saved by a begun sprite.
 void forget_shader(pixel_shader* p);
+// ARGB to the vertex's R, G, B, A bytes.
+void colour_bytes(uint32_t argb, uint8_t* rgba);
 bool create_sprite_pipeline();
 void release_sprite_pipeline();
 // A program of the pipeline for a fragment body defining vec4 ps_main();

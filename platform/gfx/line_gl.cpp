@@ -40,10 +40,7 @@ void line_draw(line* l, const point* points, int count, uint32_t argb)
     if (!l || !points || count < 2 || !gl::context_ready()) return;
     strip.clear();
     gl::vertex v{};
-    v.rgba[0] = static_cast<uint8_t>(argb >> 16);
-    v.rgba[1] = static_cast<uint8_t>(argb >> 8);
-    v.rgba[2] = static_cast<uint8_t>(argb);
-    v.rgba[3] = static_cast<uint8_t>(argb >> 24);
+    gl::colour_bytes(argb, v.rgba);
     for (int i = 0; i < count; i++) {
         // Whole coordinates name pixels; GL rasterises through their centres.
         v.x = points[i].x + 0.5f;

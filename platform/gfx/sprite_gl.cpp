@@ -96,14 +96,6 @@ program_info info_of(GLuint name)
     return p;
 }
 
-void colour_bytes(uint32_t argb, uint8_t* rgba)
-{
-    rgba[0] = static_cast<uint8_t>(argb >> 16);
-    rgba[1] = static_cast<uint8_t>(argb >> 8);
-    rgba[2] = static_cast<uint8_t>(argb);
-    rgba[3] = static_cast<uint8_t>(argb >> 24);
-}
-
 // Draws vertices with a program: the target's size, the blend state, the
 // vertex buffer refilled (orphaned first so the driver need not wait).
 void draw(const program_info& p, const blend_state& b, GLenum mode, const gl::vertex* v, size_t count,
@@ -130,6 +122,14 @@ void draw(const program_info& p, const blend_state& b, GLenum mode, const gl::ve
 }  // namespace
 
 namespace gl {
+
+void colour_bytes(uint32_t argb, uint8_t* rgba)
+{
+    rgba[0] = static_cast<uint8_t>(argb >> 16);
+    rgba[1] = static_cast<uint8_t>(argb >> 8);
+    rgba[2] = static_cast<uint8_t>(argb);
+    rgba[3] = static_cast<uint8_t>(argb >> 24);
+}
 
 GLuint build_sprite_program(const char* body)
 {
@@ -290,7 +290,7 @@ void sprite_draw(sprite* s, texture* t, const rect* source, float centre_x, floa
     float ox = x - centre_x, oy = y - centre_y;
     const float corners[4][4] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {0, h, u0, v1}, {w, h, u1, v1}};
     gl::vertex v;
-    colour_bytes(argb, v.rgba);
+    gl::colour_bytes(argb, v.rgba);
     for (const auto& c : corners) {
         float px = c[0] + ox, py = c[1] + oy;
         v.x = px * m.m11 + py * m.m21 + m.dx;
