@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "files/settings.h"
+#include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "shell/drawing_objects.h"
 #include "shell/program.h"
@@ -135,6 +137,7 @@ int32_t init_direct3d()
         if (result != gfx::ok) return result;
     }
     sys::show_cursor(false);
+    files::save_settings();  // the mode actually used is kept
     return 0;
 }
 

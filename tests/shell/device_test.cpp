@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "shell/drawing_objects.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -132,12 +135,18 @@ TEST_F(DeviceTest, ScaleAndLetterboxOfEveryRow)
 // rate, and the choice becomes the desktop (254).
 TEST_F(DeviceTest, DeviceFallsBackToTheDesktopSize)
 {
+    test_support::temp_folder folder;
+    std::filesystem::create_directories("data/opdata");
     start(3, 1680, 1050, 0, {{1280, 800, 60}, {1680, 1050, 60}});
     gfx::record_gfx::fail_device_creates(1);
     ASSERT_EQ(shell::init_direct3d(), 0);
     EXPECT_EQ(record::find("gfx.device_create"), "gfx.device_create failed width=1280 height=800 refresh=60");
     EXPECT_EQ(record::count("gfx.device_create width=1680 height=1050 refresh=60"), 1);
     EXPECT_EQ(shell::resolution_index, 254);
+    // The mode actually used is saved at once: byte 11 of the settings file.
+    std::vector<uint8_t> settings = test_support::read_file("data/opdata/setting.vkd");
+    ASSERT_EQ(settings.size(), 37u);
+    EXPECT_EQ(settings[11], 254);
     EXPECT_EQ(shell::display_width, 1680);
     EXPECT_EQ(shell::letterbox_offset, 60.0f);
 
@@ -157,7 +166,10 @@ TEST_F(DeviceTest, EachCreationFailureEndsInItsBox)
 {
     const char* codes[] = {"0xF0000000", "0xF0010000", "0xF0020000", "0xF0030000", "0xF0040000", "0xF0050000",
                            "0xF0060000", "0xF0070000", "0xF0080000", "0xF0090000", "0xF0100000", "0xF1000000"};
+    test_support::temp_folder folder;
+    test_support::write_key_file();
     files::language = 0;
+    files::save_settings();  // the boxes come in the language of the settings file
     for (int i = 0; i < 12; i++) {
         record::clear();
         sys::record_window::reset();
