@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "platform/gfx/shader_translate.h"
@@ -361,6 +362,40 @@ TEST_F(SampleShaders, WavesMoveThePictureSidewaysByTheirIntensity)
     EXPECT_GE(largest_move(a), 1.0f);
     EXPECT_LE(largest_move(a), 2.0f);  // a gentle wave: about a thousandth of the width
     EXPECT_NE(a.rgba, b.rgba);         // and it moves with time
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the translator accepts, GL must compile: changes to the opcode,
+// modifier and register-type bits of a small shader are translated, and each
+// accepted one is drawn.
+TEST_F(ShaderGl, EveryAcceptedVariantCompiles)
+{
+    const psasm::assembly a = psasm::assemble(
+        "ps_2_0\ntexld r0, t0, s0\ndp3 r1, r0_bx2, -c5\nlrp_sat r2.rgb, c0.x, r1, 1-r0\n"
+        "cmp r3, -r2_abs, r0, r1\nmov oC0, r3\n");
+    ASSERT_TRUE(a.ok) << a.error;
+    const size_t code = 2 + ((a.tokens[1] >> 16) & 0x7FFF);
+    std::set<std::string> seen;
+    for (size_t i = code; i < a.tokens.size(); i++)
+        for (int bit = 0; bit < 31; bit++) {
+            // Opcodes of instructions; modifiers and register types of parameters.
+            const bool parameter = a.tokens[i] & 0x80000000u;
+            if (parameter ? bit < 24 : (bit >= 8 && bit < 24)) continue;
+            std::vector<uint32_t> t = a.tokens;
+            t[i] ^= 1u << bit;
+            const gfx::shader_translation tr = gfx::translate_pixel_shader(t.data(), t.size());
+            if (!tr.ok || !seen.insert(tr.glsl).second) continue;
+            draw_request r = standard_request();
+            r.glsl = tr.glsl;
+            r.width = r.height = 1;
+            picture out;
+            std::string error;
+            ASSERT_TRUE(shader_harness::draw(r, out, error)) << "token " << i << " bit " << bit << ": " << error;
+        }
+    EXPECT_GT(seen.size(), 20u);
 }
 
 }  // namespace
