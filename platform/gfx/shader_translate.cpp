@@ -37,7 +37,6 @@ struct translator {
     std::set<std::pair<int, int>> used;  // (type, number) of registers the body names
     bool defined[32] = {};
     uint32_t def_values[32][4] = {};
-    bool sampler_2d_only = true;
 };
 
 __attribute__((format(printf, 2, 3))) bool fail(translator& x, const char* fmt, ...)
@@ -330,7 +329,7 @@ std::string declarations(const translator& x)
     std::string s;
     for (int n = 0; n < 32; n++) {
         if (!x.defined[n]) continue;
-        s += "    vec4 c" + std::to_string(n) + " = vec4(";
+        s += "    const vec4 c" + std::to_string(n) + " = vec4(";
         for (int i = 0; i < 4; i++) s += (i ? ", " : "") + float_text(x.def_values[n][i]);
         s += ");\n";
     }

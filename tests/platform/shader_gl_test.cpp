@@ -133,6 +133,7 @@ const constant_case constant_cases[] = {
     {"nop\nmov oC0, c1", {0.25f, 0.75f, -0.5f, 4}},
     // A local constant wins over the value set from outside.
     {"def c0, 7, 7, 7, 7\nmov oC0, c0", {7, 7, 7, 7}},
+    {"def c5, inf, -inf, 0, 1\nmov oC0, c5", {inf, -inf, 0, 1}},
     // Source modifiers, after the swizzle.
     {"mov oC0, -c0", {-0.5f, 0.25f, -2, 1}},
     {"mov oC0, c0_abs", {0.5f, 0.25f, 2, 1}},

@@ -89,7 +89,7 @@ TEST(ShaderBytecode, ConstantTableNamesRegisters)
     const gfx::shader_translation d = translate(assemble("ps_2_0\ndef c1, 1, 2, 3, 4\nmov oC0, c1\n"));
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.glsl.find("u_c[1]"), std::string::npos);
-    EXPECT_NE(d.glsl.find("vec4 c1 = vec4(1.0, 2.0, 3.0, 4.0);"), std::string::npos);
+    EXPECT_NE(d.glsl.find("const vec4 c1 = vec4(1.0, 2.0, 3.0, 4.0);"), std::string::npos);
 }
 
 // A valid shader, then the ways a stream goes wrong: each is refused with a reason.
