@@ -7,6 +7,7 @@
 
 #include "platform/gfx/gfx_record.h"
 #include "platform/gfx/picture_decode.h"
+#include "platform/gfx/shader_translate.h"
 #include "platform/record/record_log.h"
 #include "platform/system/system.h"
 
@@ -47,6 +48,7 @@ struct font {
 
 struct pixel_shader {
     int id;
+    std::vector<shader_constant> constants;
 };
 
 namespace {
@@ -543,7 +545,14 @@ int font_draw(font* f, sprite* s, const char16_t* text, int length, int x, int y
 pixel_shader* pixel_shader_create(const uint32_t* tokens, size_t token_count)
 {
     if (!tokens || token_count == 0) return nullptr;
-    shaders.push_back(std::make_unique<pixel_shader>(pixel_shader{next_id++}));
+    // The bytecode goes through the same translator as on screen, so a shader
+    // the game could not use is refused here too.
+    shader_translation t = translate_pixel_shader(tokens, token_count);
+    if (!t.ok) {
+        record::addf("gfx.pixel_shader_create failed tokens=%zu reason=%s", token_count, t.error.c_str());
+        return nullptr;
+    }
+    shaders.push_back(std::make_unique<pixel_shader>(pixel_shader{next_id++, std::move(t.constants)}));
     record::addf("gfx.pixel_shader_create shader=%d tokens=%zu", shaders.back()->id, token_count);
     return shaders.back().get();
 }
@@ -552,7 +561,13 @@ void pixel_shader_release(pixel_shader*) {}
 
 void pixel_shader_set_float(pixel_shader* p, const char* name, float value)
 {
-    if (p) record::addf("gfx.shader_float shader=%d %s=%g", p->id, name, value);
+    if (!p) return;
+    for (const shader_constant& c : p->constants)
+        if (c.name == name && c.register_set == 2) {
+            record::addf("gfx.shader_float shader=%d %s=%g c%d", p->id, name, value, c.register_index);
+            return;
+        }
+    // Names not in the constant table are ignored, as on screen.
 }
 
 void set_pixel_shader(pixel_shader* p) { record::addf("gfx.set_pixel_shader shader=%d", p ? p->id : 0); }
