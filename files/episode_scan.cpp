@@ -1,7 +1,78 @@
 #include "files/episode_scan.h"
 
+#include <cstdio>
+
+#include "files/accounts.h"
+#include "files/settings.h"
+#include "files/statistics.h"
+#include "files/user_fields.h"
+#include "level/current_level.h"
+#include "platform/system/system.h"
+
 namespace files {
 
+const char repair_marker_path[] = "data\\opdata\\repair_userfile.vkd";
+
+int32_t episode_count = 0;
+int32_t total_levels = 0;
 int32_t music_track_count = 5;
+
+void episode_file_path(int32_t episode, const char* name, char* out, size_t size)
+{
+    snprintf(out, size, "data\\episodes\\ep_%.4d\\%s", static_cast<int>(episode), name);
+}
+
+namespace {
+
+bool episode_exists(int32_t episode)
+{
+    char path[64];
+    episode_file_path(episode, "edata.vkd", path, sizeof path);
+    int fd = sys::file_open(path, sys::open_read);
+    if (fd < 0) return false;
+    sys::file_close(fd);
+    return true;
+}
+
+void prepare_stats_file(int32_t episode, bool repair)
+{
+    char path[64];
+    stats_file_path(episode, path, sizeof path);
+    int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
+    if (fd < 0) return;
+    // Every listed account gets its records, also where the file stops short.
+    if (extend_stats_file(fd, account_count) && repair) {
+        constexpr int32_t high_parts = offsetof(level_statistics_record, high_parts);
+        for (int32_t r = 0; r < account_count * levels_per_episode; r++)
+            write_number_at(fd, static_cast<int64_t>(r) * stats_record_size + high_parts, 0);
+    }
+    sys::file_close(fd);
+}
+
+}  // namespace
+
+void scan_episodes_and_repair()
+{
+    level::selected_episode = 1;
+    episode_count = 0;
+    bool repair = false;
+    if (sys::file_exists(repair_marker_path)) {
+        sys::remove_file(repair_marker_path);
+        repair = true;
+    }
+    while (episode_exists(episode_count + 1)) {
+        episode_count++;
+        prepare_stats_file(episode_count, repair);
+    }
+    music_track_count = episode_count + 5;
+    total_levels = 10 * episode_count;
+}
+
+int32_t startup_episode()
+{
+    if (cached_level_key < 1) return 1;
+    int32_t episode = cached_level_key / 10 + 1;
+    return episode <= episode_count ? episode : 1;
+}
 
 }  // namespace files

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/level_stats.h"
+#include "files/statistics.h"
 #include "level/current_level.h"
 #include "level/level_records.h"
 #include "platform/system/system.h"

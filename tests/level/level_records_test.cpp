@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/level_stats.h"
+#include "files/statistics.h"
 #include "frame/rotation_sound.h"
 #include "level/character_start.h"
 #include "level/current_level.h"
