@@ -4,6 +4,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "files/accounts.h"
 #include "files/background_images.h"
 #include "files/key_stream.h"
 #include "files/settings.h"
@@ -67,6 +68,7 @@ void reset_program_state()
 void shutdown()
 {
     files::save_settings();
+    files::save_account_number(files::campaign_position_field, static_cast<uint32_t>(files::campaign_position));
     audio::shutdown_audio();
     audio::mark_all_music_files();
     files::release_background_buffers();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/program.h"
+
 #include "tests/files/user_files_fixture.h"
 
 namespace {
@@ -252,6 +254,16 @@ TEST_F(AccountsTest, NothingIsWrittenWhileLoggedOut)
     EXPECT_EQ(read_file(accounts_path), before);
     EXPECT_FALSE(sys::file_exists(default_user_path));
     EXPECT_EQ(user_index, -1);
+}
+
+TEST_F(AccountsTest, ShutdownWritesTheCurrentLevelNumber)
+{
+    first_start(2);
+    ASSERT_TRUE(create("ALPHA1"));
+    campaign_position = 14;
+    sys::record_window::post_message(sys::msg_close);
+    EXPECT_EQ(shell::game_main(), 0);
+    EXPECT_EQ(payload_at(read_file(accounts_path), 66), "0000000014");
 }
 
 }  // namespace
