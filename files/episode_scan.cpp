@@ -41,7 +41,7 @@ void prepare_stats_file(int32_t episode, bool repair)
     int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
     if (fd < 0) return;
     // Every listed account gets its records, also where the file stops short.
-    if (extend_stats_file(fd, account_count) && repair) {
+    if (extend_stats_file(fd, static_cast<int64_t>(account_count) * stats_fields_per_account) && repair) {
         constexpr int32_t high_parts = offsetof(level_statistics_record, high_parts);
         for (int32_t r = 0; r < account_count * levels_per_episode; r++)
             write_number_at(fd, static_cast<int64_t>(r) * stats_record_size + high_parts, 0);

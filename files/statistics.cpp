@@ -54,14 +54,12 @@ uint32_t high_parts_of(int32_t level)
 
 void stats_file_path(int32_t episode, char* out, size_t size) { episode_file_path(episode, "udata.vkd", out, size); }
 
-bool extend_stats_file(int fd, int32_t accounts)
+bool extend_stats_file(int fd, int64_t fields)
 {
     int64_t size = open_file_size(fd);
     if (size < 0) return false;
-    int64_t want = static_cast<int64_t>(accounts) * stats_fields_per_account;
     int64_t held = size / field_size;
-    if (held >= want) return true;
-    return write_zero_fields(fd, 0, held, want);
+    return held >= fields || write_zero_fields(fd, 0, held, fields);
 }
 
 bool load_episode_stats(int32_t episode)
@@ -117,10 +115,10 @@ void write_level_stats(int32_t episode, int32_t level, bool with_best)
     stats_file_path(episode, path, sizeof path);
     int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
     if (fd < 0) return;
-    // Never leave a gap of bytes that are no fields before the record.
-    if (extend_stats_file(fd, user_index))
-        write_fields_at(fd, record_offset(user_index, level) + first * field_size, payloads + first,
-                        stats_fields_per_record - first);
+    // Never leave a gap of bytes that are no fields before what is written.
+    int64_t at = record_offset(user_index, level) + first * field_size;
+    if (extend_stats_file(fd, at / field_size))
+        write_fields_at(fd, at, payloads + first, stats_fields_per_record - first);
     sys::file_close(fd);
 }
 

@@ -70,9 +70,8 @@ void book_level_launch(int32_t episode, int32_t level);
 bool is_new_best(uint32_t best_steps, uint32_t best_time, uint32_t steps, uint32_t ms);
 void reset_level_first_completion(int32_t episode, int32_t level);
 
-// Makes the open statistics file hold every field of the first `accounts`
-// accounts, writing blank fields where it ends early. Fields it holds whole
-// are kept.
-bool extend_stats_file(int fd, int32_t accounts);
+// Makes the open statistics file hold its first `fields` fields, writing
+// blank ones where it ends early. Fields it holds whole are kept.
+bool extend_stats_file(int fd, int64_t fields);
 
 }  // namespace files

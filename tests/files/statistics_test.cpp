@@ -280,6 +280,19 @@ TEST_F(StatisticsTest, ShortFilesAreExtendedAndKeepTheirWholeFields)
     EXPECT_EQ(payload_at(bytes, 3960), "0000000042");              // whole fields kept
     EXPECT_EQ(payload_at(bytes, 3960 + 99), "0000000000");         // the torn one is blank
     EXPECT_EQ(payload_at(bytes, 7920 - 33), "0000000000");
+
+    // A write without the best fields into a file that ends where the
+    // account's records begin leaves no bytes that are no fields.
+    write_file(stats_path(1).c_str(), bytes.substr(0, 3960));
+    set_login_name("BETA22");
+    ASSERT_TRUE(login_user());
+    ASSERT_TRUE(load_episode_stats(1));
+    total_steps[3] = 6;
+    write_level_stats(1, 3, false);
+    bytes = stats();
+    ASSERT_EQ(bytes.size(), 14u * 396u);
+    for (int f = 120; f < 14 * 12; f++)
+        EXPECT_EQ(payload_at(bytes, 33 * f), f == 13 * 12 + 6 ? "0000000006" : "0000000000") << f;
 }
 
 TEST_F(StatisticsTest, NewAccountRecordsGoToTheirOwnPlace)
