@@ -218,6 +218,7 @@ int game_main()
     if (files::install_stamp == 0) {
         // First run.
         files::install_stamp = static_cast<uint32_t>(sys::crt_rand()) + 1;
+        files::write_accounts_header();
         files::save_settings();
     }
 

@@ -261,6 +261,8 @@ TEST_F(AccountsTest, ShutdownWritesTheCurrentLevelNumber)
     first_start(2);
     ASSERT_TRUE(create("ALPHA1"));
     campaign_position = 14;
+    test_support::write_key_file();
+    save_settings();  // the same install stamp: not a first run
     sys::record_window::post_message(sys::msg_close);
     EXPECT_EQ(shell::game_main(), 0);
     EXPECT_EQ(payload_at(read_file(accounts_path), 66), "0000000014");

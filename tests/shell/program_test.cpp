@@ -8,6 +8,7 @@
 
 #include "audio/sound_bank.h"
 #include "files/settings.h"
+#include "files/user_fields.h"
 #include "shell/device.h"
 #include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
@@ -264,6 +265,13 @@ TEST_F(ProgramTest, FirstRunMakesTheInstallStampAndSavesTheSettings)
     std::memcpy(&stamp, saved.data() + 13, 4);
     EXPECT_NE(stamp, 0u);
     EXPECT_EQ(stamp, files::install_stamp);
+    // The accounts file was started with the stamp as its header.
+    int fd = sys::file_open("data\\opdata\\udata.vkd", sys::open_read);
+    ASSERT_GE(fd, 0);
+    uint32_t header = 0;
+    EXPECT_TRUE(files::read_number_at(fd, 0, &header));
+    sys::file_close(fd);
+    EXPECT_EQ(header, stamp);
 }
 
 TEST_F(ProgramTest, ShutdownSavesTheSettingsAndClosesTheLog)
