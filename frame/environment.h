@@ -2,9 +2,19 @@
 // The environment pass of the level frame: backdrop, day and night.
 #include <cstdint>
 
+#include "files/texture_cache.h"
+
 namespace frame {
 
 // The backdrop layer has been drawn in this frame.
 extern uint8_t backdrop_drawn;
+
+// The day-and-night phase and its rate per frame; saved per user and level
+// with the level state.
+extern float day_phase;
+extern float day_rate;
+
+// The episode's dusk picture (ovr.vkg), drawn over the scene at dusk.
+extern files::texture_slot dusk_overlay;
 
 }  // namespace frame

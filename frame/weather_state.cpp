@@ -3,5 +3,7 @@
 namespace frame {
 
 weather_state level_state;
+files::texture_slot rain_picture;
+files::texture_slot rainbow_picture;
 
 }  // namespace frame

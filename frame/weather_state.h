@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/texture_cache.h"
+
 namespace frame {
 
 struct raindrop {
@@ -81,5 +83,10 @@ static_assert(offsetof(weather_state, rain_pattern) == 172);
 static_assert(offsetof(weather_state, raindrops) == 216);
 
 extern weather_state level_state;
+
+// Drops and bolts (rain.vkg) and the rainbow (rainbow.vkg): loaded with a
+// level state that has weather, released with one that has none.
+extern files::texture_slot rain_picture;
+extern files::texture_slot rainbow_picture;
 
 }  // namespace frame

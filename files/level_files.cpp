@@ -1,0 +1,197 @@
+#include "files/level_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "files/episode_scan.h"
+#include "files/key_stream.h"
+#include "files/texture_cache.h"
+#include "frame/environment.h"
+#include "level/character_start.h"
+#include "platform/system/system.h"
+#include "shell/error_log.h"
+
+namespace files {
+
+namespace {
+
+bool level_in_file(int level) { return level >= 0 && level < levels_per_episode_file; }
+
+void log_line(const char* text) { shell::log_error(1, text); }
+
+// Reads exactly `size` bytes at `offset` of the episode file; logs and
+// answers false when the file is missing or ends before.
+bool read_episode_block(int episode, const char* name, int64_t offset, void* buffer, uint32_t size)
+{
+    char path[80];
+    episode_file_path(episode, name, path, sizeof path);
+    int fd = sys::file_open(path, sys::open_read);
+    bool ok = fd >= 0 && sys::file_seek(fd, offset, sys::seek_set) == offset &&
+              sys::file_read(fd, buffer, size) == static_cast<int>(size);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) {
+        char text[160];
+        snprintf(text, sizeof text, "Level file \"%s\" is missing or ends before offset %lld + %u", path,
+                 static_cast<long long>(offset), size);
+        log_line(text);
+    }
+    return ok;
+}
+
+void log_refused(int episode, const char* name, int level, const char* why)
+{
+    char path[80];
+    episode_file_path(episode, name, path, sizeof path);
+    char text[240];
+    snprintf(text, sizeof text, "Level file \"%s\", level %d refused: %s", path, level, why);
+    log_line(text);
+}
+
+bool fires_targets(int32_t kind)
+{
+    return kind == level::kind_lever || kind == level::kind_plate || kind == level::kind_logic_gate ||
+           kind == level::kind_target;
+}
+
+// Why an object record cannot be used, or null. Decorations are only drawn,
+// so only the mechanics are held to the grid.
+const char* object_fault(const level::level_object& o)
+{
+    if (o.kind == 0) return nullptr;
+    if ((o.interactive || o.kind < level::kind_first_decoration) && !level::cell_inside(o.cell_x, o.cell_y))
+        return "cell off the grid";
+    int64_t conveyor_end = static_cast<int64_t>(o.cell_x) + o.width / level::cell_px - 1;
+    if (o.kind == level::kind_conveyor && conveyor_end >= level::level_width) return "conveyor past the right edge";
+    if (fires_targets(o.kind) && (o.target_count < 0 || o.target_count > static_cast<int32_t>(sizeof o.targets)))
+        return "target count too large";
+    return nullptr;
+}
+
+int32_t start_pixel(int32_t squared) { return static_cast<int32_t>(std::sqrt(static_cast<float>(squared))); }
+
+}  // namespace
+
+bool load_level_terrain(int episode, int level)
+{
+    if (!level_in_file(level)) return false;
+    uint8_t cells[terrain_block_size];
+    int64_t offset = static_cast<int64_t>(level) * terrain_block_size;
+    if (!read_episode_block(episode, "sdata.vkd", offset, cells, sizeof cells)) return false;
+    mask_terrain(cells, level_key_starts[level]);
+    std::memcpy(level::terrain, cells, sizeof cells);
+    return true;
+}
+
+bool load_level_objects(int episode, int level)
+{
+    if (!level_in_file(level)) return false;
+    static level::level_object block[level::max_objects];
+    int64_t offset = static_cast<int64_t>(level) * object_block_size;
+    if (!read_episode_block(episode, "odata.vkd", offset, block, sizeof block)) return false;
+    for (int i = 1; i < level::max_objects; i++) {
+        if (const char* fault = object_fault(block[i])) {
+            char why[80];
+            snprintf(why, sizeof why, "object %d: %s", i, fault);
+            log_refused(episode, "odata.vkd", level, why);
+            return false;
+        }
+    }
+    std::memcpy(level::level_objects, block, sizeof block);
+    level::level_object& empty = level::level_objects[0];
+    empty.kind = 0;
+    empty.anim[1] = 0;
+    empty.anim[3] = 60;
+    empty.anim[4] = 0;
+    empty.anim[6] = 8;
+    return true;
+}
+
+bool load_character_starts(int episode, int level)
+{
+    int32_t squares[level::character_count * 2];
+    bool ok = level_in_file(level) && read_episode_block(episode, "adata.vkd",
+                                                         static_cast<int64_t>(level) * character_start_block_size,
+                                                         squares, sizeof squares);
+    int32_t px[level::character_count][2] = {};
+    for (int c = 0; ok && c < level::character_count; c++) {
+        if (squares[2 * c] < 0 || squares[2 * c + 1] < 0) {
+            log_refused(episode, "adata.vkd", level, "negative start value");
+            ok = false;
+            break;
+        }
+        px[c][0] = start_pixel(squares[2 * c]);
+        px[c][1] = start_pixel(squares[2 * c + 1]);
+        // A present character is two cells tall; both must be in the level.
+        if (px[c][0] < level::absent_start_x &&
+            !(level::cell_inside(px[c][0] / level::cell_px, px[c][1] / level::cell_px) &&
+              level::cell_inside(px[c][0] / level::cell_px, px[c][1] / level::cell_px + 1))) {
+            log_refused(episode, "adata.vkd", level, "character start off the grid");
+            ok = false;
+        }
+    }
+    if (!ok) {
+        for (level::character& ch : level::characters) ch.present = ch.active = 0;
+        return false;
+    }
+    for (int c = 0; c < level::character_count; c++) level::init_character_start(c, px[c][0], px[c][1]);
+    for (level::character& ch : level::characters)
+        if (ch.present) {
+            ch.active = 1;
+            break;
+        }
+    return true;
+}
+
+bool load_episode_env(int episode, int shader_count)
+{
+    if (episode < 1) episode = 1;
+    level::episode_record record;
+    if (!read_episode_block(episode, "edata.vkd", 0, &record, sizeof record)) return false;
+    level::episode_env = record;
+    if (int changed = level::sanitise_episode_env(shader_count)) {
+        char path[80];
+        episode_file_path(episode, "edata.vkd", path, sizeof path);
+        char text[160];
+        snprintf(text, sizeof text, "Episode file \"%s\": %d values out of range were corrected", path, changed);
+        log_line(text);
+    }
+    load_episode_texture(&frame::dusk_overlay, episode, "ovr.vkg");
+    return true;
+}
+
+std::vector<uint8_t> make_terrain_block(const uint8_t (&cells)[level::grid_cells], int level)
+{
+    if (level < 0 || level >= level_key_start_count) return {};
+    std::vector<uint8_t> block(cells, cells + level::grid_cells);
+    mask_terrain(block.data(), level_key_starts[level]);
+    return block;
+}
+
+std::vector<uint8_t> make_object_block(const level::level_object (&objects)[level::max_objects])
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(objects);
+    return std::vector<uint8_t>(bytes, bytes + object_block_size);
+}
+
+std::vector<uint8_t> make_character_start_block(const int32_t (&starts)[level::character_count][2])
+{
+    std::vector<uint8_t> block(character_start_block_size);
+    for (int c = 0; c < level::character_count; c++)
+        for (int k = 0; k < 2; k++) {
+            // Beyond 10,000 only absence counts, and the square must fit.
+            int32_t v = std::clamp(starts[c][k], 0, level::absent_start_x);
+            int32_t square = v * v;
+            std::memcpy(block.data() + (2 * c + k) * sizeof(int32_t), &square, sizeof square);
+        }
+    return block;
+}
+
+std::vector<uint8_t> make_episode_file(const level::episode_record& record)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(bytes, bytes + sizeof record);
+}
+
+}  // namespace files
