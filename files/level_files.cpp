@@ -79,8 +79,8 @@ bool load_level_terrain(int episode, int level)
     uint8_t cells[terrain_block_size];
     int64_t offset = static_cast<int64_t>(level) * terrain_block_size;
     if (!read_episode_block(episode, "sdata.vkd", offset, cells, sizeof cells)) return false;
-    mask_terrain(cells, level_key_starts[level]);
     std::memcpy(level::terrain, cells, sizeof cells);
+    unscramble_terrain(level);
     return true;
 }
 
