@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/level_state_file.h"
+
 namespace files {
 
 extern const char repair_marker_path[];
 
 // One level-state record of an episode's wdata.vkd; every account has ten
 // there, after those of the accounts before it, as in the statistics file.
-constexpr int32_t level_state_record_size = 72224;
+constexpr int32_t level_state_record_size = static_cast<int32_t>(sizeof(level_state_record));
 
 extern int32_t episode_count;
 extern int32_t total_levels;  // 10 per episode
