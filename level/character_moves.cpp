@@ -196,20 +196,11 @@ int32_t move_state(move m, int dir) { return dir < 0 ? row_of(m).state_left : ro
 
 int32_t move_frames(move m) { return m == move::fall ? fall_frames_per_cell : row_of(m).frames; }
 
-void start_move(int c, move m, int dir, bool keep_animation)
+void set_move_cells(character& ch, move m, int dir)
 {
-    if (c < 0 || c >= character_count || m >= move::count) return;
-    character& ch = characters[c];
+    if (m >= move::count) return;
     const move_row& s = row_of(m);
     const int sign = dir < 0 ? -1 : 1;
-    const int32_t frames = move_frames(m);
-
-    ch.state = move_state(m, dir);
-    ch.frames_left = frames;
-    ch.track_index = 0;
-    ch.use_float_track = 0;
-    std::memset(ch.track, 0, sizeof ch.track);
-
     const int x = ch.cell_x, y = ch.cell_y;
     ch.prev_x = x;
     ch.prev_y = y;
@@ -229,6 +220,23 @@ void start_move(int c, move m, int dir, bool keep_animation)
         ch.hit_y = y + 1;
         break;
     }
+}
+
+void start_move(int c, move m, int dir, bool keep_animation)
+{
+    if (c < 0 || c >= character_count || m >= move::count) return;
+    character& ch = characters[c];
+    const move_row& s = row_of(m);
+    const int sign = dir < 0 ? -1 : 1;
+    const int32_t frames = move_frames(m);
+
+    ch.state = move_state(m, dir);
+    ch.frames_left = frames;
+    ch.track_index = 0;
+    ch.use_float_track = 0;
+    std::memset(ch.track, 0, sizeof ch.track);
+
+    set_move_cells(ch, m, dir);
 
     switch (s.track) {
     case track_kind::none: break;

@@ -57,6 +57,10 @@ extern const float rope_down_table[rope_down_steps];
 int32_t move_state(move m, int dir);
 int32_t move_frames(move m);
 
+// The cells of move m from the character's current cell: the destination,
+// the cell left and the cell other objects test during the move.
+void set_move_cells(character& ch, move m, int dir);
+
 // Starts move m of character c in direction dir from its current cell:
 // state, frames, track, cells and animation. With keep_animation the
 // running animation goes on untouched (a walk or push repeated while the key

@@ -1,0 +1,38 @@
+#pragma once
+// The panels that lie over a running level: the pause or death menu, the one
+// level message and the help panel.
+#include <cstdint>
+
+namespace frame {
+
+extern uint8_t menu_open;
+
+// Message ids the mechanics start.
+constexpr int32_t message_completed = 1;
+constexpr int32_t message_collect_first = 2;
+
+struct message_record {
+    uint8_t shown;
+    uint8_t reserved_01[3];
+    int32_t alpha;
+    int32_t frames;    // since the start
+    int32_t duration;  // frame count at which it starts to fade
+    int32_t fade_step;
+    int32_t id;
+};
+static_assert(sizeof(message_record) == 24);
+
+extern message_record level_message;
+
+// Starts message id fading in, to stay for duration frames.
+void show_level_message(int32_t id, int32_t duration);
+
+extern uint8_t help_available;  // the level's help object was picked up
+extern uint8_t help_open;
+extern uint8_t help_zoomed;
+extern int32_t help_alpha;
+extern int32_t help_fade_step;
+extern int32_t help_frames;
+extern int32_t help_autoclose;  // frame count at which it closes itself, 0 never
+
+}  // namespace frame

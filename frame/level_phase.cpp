@@ -1,0 +1,11 @@
+#include "frame/level_phase.h"
+
+namespace frame {
+
+int32_t level_phase = phase_playing;
+int32_t step_count = 0;
+uint32_t time_ms = 0;
+int32_t switch_blink_value = 200;
+int32_t switch_blink_count = 0;
+
+}  // namespace frame

@@ -1,0 +1,23 @@
+#pragma once
+// Where the running level stands, and its step and time counters.
+#include <cstdint>
+
+namespace frame {
+
+constexpr int32_t phase_playing = 3;
+constexpr int32_t phase_completed = 4;
+constexpr int32_t phase_quitting = 5;
+constexpr int32_t phase_restarting = 6;
+
+extern int32_t level_phase;
+
+// Steps taken and the level clock in milliseconds in this attempt.
+extern int32_t step_count;
+extern uint32_t time_ms;
+
+// The marker over a newly chosen character: the value runs from -200 to 200
+// count times.
+extern int32_t switch_blink_value;
+extern int32_t switch_blink_count;
+
+}  // namespace frame

@@ -1,0 +1,280 @@
+// One frame of a present character: teleports, the motion track, moves cut
+// short when the ground goes, and what a character finds where it rests.
+#include "frame/level_panels.h"
+#include "frame/level_phase.h"
+#include "level/character_controller.h"
+#include "level/character_start.h"
+#include "level/controller_parts.h"
+#include "level/controller_state.h"
+#include "level/episode_env.h"
+#include "level/movement_queries.h"
+
+namespace level::controller {
+
+namespace {
+
+void place_at(character& ch, int x, int y)
+{
+    ch.px_x = x * cell_px;
+    ch.px_y = y * cell_px;
+    ch.cell_x = x;
+    ch.cell_y = y;
+    ch.hit_x = x;
+    ch.hit_y = y;
+}
+
+// The cell a teleport sends a character to: one in from its partner's
+// corner. False when the character stands at no teleport of that kind or
+// the teleport has no partner.
+bool teleport_destination(const character& ch, int32_t kind, int* x, int* y)
+{
+    const level_object* gate = object_ref(find_object(kind, ch.px_x / cell_px - 1, ch.px_y / cell_px - 1));
+    if (!gate) return false;
+    const level_object* partner = object_ref(gate->targets[0]);
+    if (!partner) return false;
+    *x = partner->cell_x + 1;
+    *y = partner->cell_y + 1;
+    return true;
+}
+
+bool object_in_own_cells(const character& ch)
+{
+    return object_at_cell(ch.cell_x, ch.cell_y) != 0 || object_at_cell(ch.cell_x, ch.cell_y + 1) != 0;
+}
+
+// False when the character vanished: its cells are taken at the end.
+bool teleport_a_frame(int c)
+{
+    character& ch = characters[c];
+    if (ch.frames_left == 70) {
+        int x, y;
+        if (teleport_destination(ch, kind_teleport_a, &x, &y)) {
+            ch.tp_to_x = x;
+            ch.tp_to_y = y;
+            if (character_cells_free(x, y) && cells_uncovered(x, y)) place_at(ch, x, y);
+        }
+        start_event_animation(c, event_animation::teleport_a_arrival);
+    } else if (ch.frames_left == 1) {
+        if (object_in_own_cells(ch)) {
+            ch.present = 0;
+            character_pair_mode = 0;
+            ch.waiting = 1;
+            play_effect(effect_slot(11, 162));
+            if (c == active_character) {
+                character_request = next_character_request;
+                switch_character(c);
+            }
+            return false;
+        }
+        ch.state = 1;
+        restart_idle_timer(ch);
+    }
+    return true;
+}
+
+void teleport_b_frame(int c)
+{
+    character& ch = characters[c];
+    if (ch.frames_left >= 111 && ch.tp_alpha >= 5) ch.tp_alpha -= 4;
+    if (ch.frames_left < 50 && ch.tp_alpha < 250) ch.tp_alpha += 5;
+    if (ch.frames_left == 90) {
+        // Whatever occupies the destination does not stop teleport B.
+        int x, y;
+        if (teleport_destination(ch, kind_teleport_b, &x, &y) && character_cells_inside(x, y) &&
+            cells_uncovered(x, y))
+            place_at(ch, x, y);
+        start_event_animation(c, event_animation::teleport_b_arrival);
+    } else if (ch.frames_left == 1) {
+        if (!object_in_own_cells(ch)) {
+            ch.state = 1;
+            return;
+        }
+        start_move(c, move::crushed, 1);
+        play_effect(effect_slot(6, 163));
+        count_character_loss(c);
+    }
+}
+
+// A shot or crushed body settles onto the cell below its picture.
+void sink_body(character& ch)
+{
+    if ((ch.state != 101 && ch.state != 104) || ch.body_falling || ch.px_y % cell_px == 0) return;
+    ch.px_y += 1;
+    if (ch.px_y % cell_px == 0) ch.cell_y = ch.prev_y = ch.hit_y = ch.px_y / cell_px;
+}
+
+// Frames left below which a move whose destination gave way ends early.
+int cut_short_limit(int32_t state)
+{
+    switch (state) {
+    case 2:
+    case 10: return 15;
+    case 3:
+    case 11: return 58;
+    case 4:
+    case 12: return 65;
+    case 5:
+    case 13: return 13;
+    case 6:
+    case 14:
+    case 7:
+    case 15: return 21;
+    case 26: return 44;
+    default: return 0;
+    }
+}
+
+void return_to_rest(character& ch, int x, int y)
+{
+    ch.cell_x = ch.prev_x = ch.hit_x = x;
+    ch.cell_y = ch.prev_y = ch.hit_y = y;
+    ch.px_x = x * cell_px;
+    ch.px_y = y * cell_px;
+}
+
+void cut_short(int c)
+{
+    character& ch = characters[c];
+    if (!character_alive(ch)) return;
+    const int32_t state = ch.state;
+    const int32_t left = ch.frames_left;
+    if (left >= cut_short_limit(state)) return;
+    const bool climb_two = state == 4 || state == 12;
+    const bool blocked = climb_two && left > 41 && !clear_or_falling_block_at(ch.cell_x, ch.cell_y);
+    if (!falls_into_cell(ch.cell_x, ch.cell_y + 2, state, c) && !blocked) return;
+
+    ch.px_x = ch.cell_x * cell_px;
+    ch.px_y = ch.cell_y * cell_px;
+    if (climb_two && left > 41) {
+        return_to_rest(ch, ch.prev_x, ch.cell_y + 1);
+        if (falls_into_cell(ch.cell_x, ch.cell_y + 2, state, c))
+            fall_from_here(c, 1, 0);
+        else
+            go_idle(c);
+        return;
+    }
+    if ((state == 3 || state == 11) && left > 34) {
+        if (left == 57) frame::step_count -= 1;
+        return_to_rest(ch, ch.prev_x, ch.prev_y);
+        go_idle(c);
+        return;
+    }
+    int32_t count = 1;
+    if (!ch.fall_proof && !episode_env.underwater) {
+        if ((state == 5 || state == 13) && left == 12) count = 2;
+        if ((state == 6 || state == 14) && left == 20) count = 3;
+        if ((state == 7 || state == 15) && left == 20) count = 4;
+    }
+    const int slide = state == 2 ? 1 : state == 10 ? -1 : 0;
+    fall_from_here(c, count, slide);
+}
+
+void leave_old_cell(character& ch)
+{
+    const int32_t left = ch.frames_left;
+    auto leave = [&ch](bool with_hit) {
+        ch.prev_x = ch.cell_x;
+        ch.prev_y = ch.cell_y;
+        if (with_hit) {
+            ch.hit_x = ch.cell_x;
+            ch.hit_y = ch.cell_y;
+        }
+    };
+    switch (ch.state) {
+    case 2:
+    case 8:
+    case 10:
+    case 16:
+        if (left == 15) leave(false);
+        break;
+    case 3:
+    case 11:
+        if (left == 35) leave(false);
+        break;
+    case 5:
+    case 13:
+        if (left == 17) leave(true);
+        break;
+    case 6:
+    case 14:
+        if (left == 27) leave(true);
+        break;
+    case 7:
+    case 15:
+    case 4:
+    case 12:
+        if (left == 30) leave(true);
+        if ((ch.state == 4 || ch.state == 12) && left == 70) ch.prev_y -= 1;
+        break;
+    default: break;
+    }
+}
+
+// A pick-up of the kind in the character's lower cell, taken out of the
+// level; 0 when there is none.
+uint32_t take_pickup(const character& ch, int32_t kind)
+{
+    const int x = ch.cell_x, y = ch.cell_y + 1;
+    const uint32_t i = find_object_in_level(kind, x, y);
+    if (i == 0) return 0;
+    if (static_object_at_cell(x, y) == i) set_static_object_at_cell(x, y, 0);
+    level_objects[i].kind = 0;
+    return i;
+}
+
+void at_rest(int c)
+{
+    character& ch = characters[c];
+    const bool alive = character_alive(ch);
+    if (alive && take_pickup(ch, kind_help)) {
+        frame::help_available = 1;
+        frame::help_open = 1;
+        frame::help_zoomed = 0;
+        frame::help_alpha = 0;
+        frame::help_frames = 0;
+        frame::help_fade_step = 6;
+        frame::help_autoclose = 600;
+        play_effect(25);
+    }
+    if (alive && ch.state != 18 && take_pickup(ch, kind_collectible)) {
+        collectibles_taken += 1;
+        if (collectibles_taken == collectibles_total) all_collected = 1;
+        play_effect(34);
+    }
+    if (ch.state != 18 && ch.state != 26 && ch.state != 108 && !character_dead && ch.cell_y > 0 &&
+        cells_uncovered(ch.cell_x, ch.cell_y)) {
+        if (find_object(kind_exit, ch.cell_x, ch.cell_y - 1)) {
+            chars_at_exit += 1;
+            ch.exit_left = 1;
+        } else if (ch.cell_x > 0 && find_object(kind_exit, ch.cell_x - 1, ch.cell_y - 1)) {
+            chars_at_exit += 1;
+            ch.exit_left = 0;
+        }
+    }
+    if (character_alive(ch) && ch.state != 18 && ch.state != 108 && find_object(kind_deadly, ch.cell_x, ch.cell_y)) {
+        start_move(c, move::death_deadly_object, 1);
+        play_effect(45);
+        count_character_loss(c);
+    }
+    // A lift rider's rows follow the lift.
+    ch.prev_x = ch.hit_x = ch.cell_x;
+    if (ch.riding == 0) ch.prev_y = ch.hit_y = ch.cell_y;
+}
+
+}  // namespace
+
+void character_frame(int c)
+{
+    character& ch = characters[c];
+    if (!ch.present) return;
+    if (ch.state == 19 && !teleport_a_frame(c)) return;
+    if (ch.state == 20) teleport_b_frame(c);
+    sink_body(ch);
+    step_track(ch);
+    if (ch.frames_left > 0) ch.frames_left -= 1;
+    cut_short(c);
+    leave_old_cell(ch);
+    if (ch.frames_left == 0) at_rest(c);
+}
+
+}  // namespace level::controller
