@@ -15,6 +15,7 @@
 #include "level/movement_queries.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
+#include "shell/random_numbers.h"
 
 namespace level {
 
@@ -38,7 +39,6 @@ void play_effect_at(int32_t slot, int32_t frequency)
     audio::play_sample(audio::sound_samples[slot], frequency, files::sound_volume);
 }
 
-void restart_idle_timer(character& ch) { ch.idle_timer = 10000 + sys::crt_rand() % 5001; }
 
 bool character_cells_inside(int x, int y) { return cell_inside(x, y) && cell_inside(x, y + 1); }
 
@@ -154,7 +154,7 @@ void run_idle_timers()
                 start_event_animation(c, ch.state == 24 ? event_animation::turn_front_from_right
                                                         : event_animation::turn_front_from_left);
                 ch.asleep = 0;
-                restart_idle_timer(ch);
+                shell::reset_idle_timer(c);
             }
         }
         if (ch.idle_timer > 0 && !on_ladder) {
@@ -167,7 +167,7 @@ void run_idle_timers()
         }
         if (ch.asleep && crush_warning[c]) {
             ch.asleep = 0;
-            restart_idle_timer(ch);
+            shell::reset_idle_timer(c);
             start_event_animation(c, event_animation::waking_up);
         }
         crush_warning[c] = 0;
@@ -211,7 +211,7 @@ bool switch_character(int current)
     if (chosen == current) return false;
     if (ch.asleep) {
         ch.asleep = 0;
-        restart_idle_timer(ch);
+        shell::reset_idle_timer(chosen);
         start_event_animation(chosen, event_animation::waking_up);
         return true;
     }

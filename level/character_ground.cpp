@@ -11,6 +11,7 @@
 #include "level/episode_env.h"
 #include "level/movement_queries.h"
 #include "platform/system/system.h"
+#include "shell/random_numbers.h"
 
 namespace level::controller {
 
@@ -279,7 +280,7 @@ void go_idle(int c)
         ch.state = 1;
         ch.frames_left = 1;
         ch.post_move_timer = 0;
-        restart_idle_timer(ch);
+        shell::reset_idle_timer(c);
         set_still_picture(c, ch.state);
         break;
     case 21:

@@ -8,6 +8,7 @@
 #include "level/controller_state.h"
 #include "level/episode_env.h"
 #include "level/movement_queries.h"
+#include "shell/random_numbers.h"
 
 namespace level::controller {
 
@@ -67,7 +68,7 @@ bool teleport_a_frame(int c)
             return false;
         }
         ch.state = 1;
-        restart_idle_timer(ch);
+        shell::reset_idle_timer(c);
     }
     return true;
 }

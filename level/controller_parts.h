@@ -22,9 +22,6 @@ int32_t effect_slot(int32_t normal, int32_t underwater);
 void play_effect(int32_t slot);
 void play_effect_at(int32_t slot, int32_t frequency);
 
-// 10,000 plus a random 0..5,000.
-void restart_idle_timer(character& ch);
-
 // Both cells of a character standing with its upper half at (x, y) lie in
 // the level and hold no object. Cells outside the level are never free.
 bool character_cells_free(int x, int y);

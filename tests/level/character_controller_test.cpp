@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +21,7 @@
 #include "platform/sound/sound_record.h"
 #include "platform/system/system_record.h"
 #include "tests/level/level_scene.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -726,21 +724,11 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        char templ[] = "/tmp/tessmor-controller-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-        ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-        mkdir((dir + "/data").c_str(), 0755);
-        mkdir((dir + "/data/sounds").c_str(), 0755);
         for (int n : {7, 24, 54, 80, 129, 143}) {
             char path[64];
-            snprintf(path, sizeof path, "/data/sounds/w%03d.wav", n);
-            FILE* f = fopen((dir + path).c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            fclose(f);
+            snprintf(path, sizeof path, "data/sounds/w%03d.wav", n);
+            test_support::write_file(path, {0});
         }
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        snd::record_sound::reset();
         audio::init_audio();
         files::sound_volume = 200;
     }
@@ -748,13 +736,9 @@ protected:
     {
         audio::shutdown_audio();
         audio::audio_ok = 0;
-        EXPECT_EQ(chdir(old_dir), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
         ControllerTest::TearDown();
     }
-    std::string dir;
-    char old_dir[4096];
+    test_support::temp_folder folder;
 };
 
 struct landing_case {
