@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "audio/sound_bank.h"
-#include "files/level_stats.h"
+#include "files/statistics.h"
 #include "files/settings.h"
 #include "frame/level_panels.h"
 #include "frame/level_phase.h"
