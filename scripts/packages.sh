@@ -5,7 +5,7 @@ TESSMOR_PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev
   libturbojpeg0-dev libstb-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
   libfltk1.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool

@@ -1,0 +1,73 @@
+// Every picture of pack 1: made at its listed size with every addressed
+// rectangle inside it, transparent where the game needs it so, and readable
+// through the game's own picture decoder.
+#include <gtest/gtest.h>
+
+#include "platform/gfx/picture_decode.h"
+#include "tools/mkdata/pictures.h"
+#include "tools/mkdata/text.h"
+
+namespace {
+
+class MkdataPicture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MkdataPicture, DecodesAtItsSizeWithItsAreas)
+{
+    ASSERT_TRUE(mkdata::text_init());
+    const mkdata::picture_spec* spec = mkdata::find_picture(GetParam());
+    ASSERT_NE(spec, nullptr);
+    mkdata::canvas c;
+    std::string error;
+    ASSERT_TRUE(mkdata::make_checked_picture(*spec, &c, &error)) << error;
+    std::vector<uint8_t> png = mkdata::encode_png(c);
+    gfx::picture decoded;
+    ASSERT_TRUE(gfx::decode_picture(png.data(), png.size(), &decoded));
+    EXPECT_EQ(decoded.width, spec->width);
+    EXPECT_EQ(decoded.height, spec->height);
+    EXPECT_EQ(decoded.bgra, c.bgra);
+    // Every area the game draws from shows something, unless it must be empty.
+    for (const mkdata::area& a : spec->areas) {
+        bool any = false;
+        for (int y = a.r.top; y < a.r.bottom && !any; ++y)
+            for (int x = a.r.left; x < a.r.right && !any; ++x) any = mkdata::get_pixel(c, x, y).a != 0;
+        EXPECT_EQ(any, !a.transparent) << spec->name << ": " << a.what << " (" << a.r.left << ", " << a.r.top << ")";
+    }
+}
+
+std::vector<std::string> picture_names()
+{
+    std::vector<std::string> names;
+    for (const mkdata::picture_spec& p : mkdata::pack1_pictures()) names.push_back(p.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack1, MkdataPicture, ::testing::ValuesIn(picture_names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string n = info.param.substr(0, info.param.find('.'));
+                             return n;
+                         });
+
+TEST(MkdataPictureList, HoldsEveryPictureTheStartUpAndMainMenuLoad)
+{
+    for (const char* name : {"loading.vkg", "blank.vkg", "loadingp.vkg", "black.vkg", "mainscr_cz.vkg", "mainscr_en.vkg",
+                             "cursor.vkg", "help.vkg", "gmenu_en.vkg", "gmenu_cz.vkg", "ginfo_en.vkg", "ginfo_cz.vkg", "anim.vkg",
+                             "anim2.vkg", "anim3.vkg", "animp_r.vkg", "animp_b.vkg", "animp_g.vkg", "animp_s.vkg", "menup_en.vkg",
+                             "menup_cz.vkg", "sky.vkg", "river.vkg", "mscre.vkg"})
+        EXPECT_NE(mkdata::find_picture(name), nullptr) << name;
+}
+
+TEST(MkdataPictureList, CheckRefusesAPictureThatBreaksItsRow)
+{
+    ASSERT_TRUE(mkdata::text_init());
+    mkdata::picture_spec spec = *mkdata::find_picture("cursor.vkg");
+    mkdata::canvas c;
+    std::string error;
+    spec.areas.push_back({{700, 0, 720, 10}, "beyond the edge"});
+    EXPECT_FALSE(mkdata::make_checked_picture(spec, &c, &error));
+    EXPECT_NE(error.find("outside"), std::string::npos);
+    spec.areas.back() = {{0, 0, 50, 70}, "pointer", true};
+    EXPECT_FALSE(mkdata::make_checked_picture(spec, &c, &error));
+    EXPECT_NE(error.find("not transparent"), std::string::npos);
+}
+
+}  // namespace

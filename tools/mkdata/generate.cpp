@@ -1,0 +1,125 @@
+#include "tools/mkdata/generate.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tools/mkdata/fonts.h"
+#include "tools/mkdata/pictures.h"
+#include "tools/mkdata/sounds.h"
+
+namespace mkdata {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+        std::fprintf(stderr, "mkdata: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool read_file(const fs::path& path, std::vector<uint8_t>* bytes)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    bytes->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool write_sounds(const fs::path& sounds)
+{
+    for (int slot = 0; slot < sample_count; ++slot) {
+        std::vector<uint8_t> wav = wav_file(synthesise_sample(slot));
+        char name[16];
+        std::snprintf(name, sizeof name, "w%03d.wav", slot);
+        if (wav.empty()) {
+            std::fprintf(stderr, "mkdata: cannot encode %s\n", name);
+            return false;
+        }
+        if (!write_file(sounds / name, wav)) return false;
+    }
+    for (int track = 0; track < music_track_count; ++track) {
+        std::vector<uint8_t> ogg = music_ogg(track);
+        char name[16];
+        std::snprintf(name, sizeof name, "q%02d.vkm", track);
+        if (ogg.empty() || !mark_music_bytes(&ogg)) {
+            std::fprintf(stderr, "mkdata: cannot encode %s\n", name);
+            return false;
+        }
+        if (!write_file(sounds / name, ogg)) return false;
+    }
+    return true;
+}
+
+bool write_fonts(const fs::path& graphic)
+{
+    for (const font_pack& p : font_packs) {
+        std::vector<uint8_t> ttf;
+        if (!read_file(face_path(p.source), &ttf)) {
+            std::fprintf(stderr, "mkdata: cannot read %s\n", face_path(p.source));
+            return false;
+        }
+        std::vector<uint8_t> renamed = rename_font(ttf, p.face_name);
+        if (renamed.empty()) {
+            std::fprintf(stderr, "mkdata: cannot rename %s\n", face_path(p.source));
+            return false;
+        }
+        if (!write_file(graphic / p.file, renamed)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_data(const std::string& out_dir)
+{
+    fs::path data = fs::path(out_dir) / "data";
+    return write_sounds(data / "sounds") && write_fonts(data / "graphic");
+}
+
+bool write_loose_pictures(const std::string& out_dir)
+{
+    if (!text_init()) return false;
+    const std::vector<picture_spec>& list = pack1_pictures();
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::mutex report;
+    auto worker = [&] {
+        for (size_t i = next++; i < list.size(); i = next++) {
+            canvas c;
+            std::string error;
+            if (!make_checked_picture(list[i], &c, &error)) {
+                std::lock_guard<std::mutex> lock(report);
+                std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+                ok = false;
+                continue;
+            }
+            std::string name = fs::path(list[i].name).replace_extension(".png").string();
+            std::vector<uint8_t> png = encode_png(c);
+            std::lock_guard<std::mutex> lock(report);
+            if (png.empty() || !write_file(fs::path(out_dir) / "pictures" / name, png)) ok = false;
+        }
+    };
+    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned k = 0; k < n; ++k) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+    return ok;
+}
+
+}  // namespace mkdata

@@ -1,0 +1,31 @@
+// mkdata [--loose] OUT_DIR: writes the game's sample data under OUT_DIR/data;
+// with --loose also every picture of pack 1 as a PNG file under
+// OUT_DIR/pictures, for looking at.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/mkdata/generate.h"
+
+int main(int argc, char** argv)
+{
+    bool loose = false;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--loose") == 0)
+            loose = true;
+        else if (out.empty() && argv[i][0] != '-')
+            out = argv[i];
+        else {
+            out.clear();
+            break;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: mkdata [--loose] OUT_DIR\n");
+        return 2;
+    }
+    if (!mkdata::write_data(out)) return 1;
+    if (loose && !mkdata::write_loose_pictures(out)) return 1;
+    return 0;
+}
