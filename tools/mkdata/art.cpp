@@ -177,7 +177,8 @@ void draw_character(canvas& c, rect box, colour body, pose p)
     clip_scope clip(c, box);
     figure f = pose_figure(p);
     placement pl{};
-    pl.scale = box.height() >= 120 ? 1.0f : box.height() / 60.0f;
+    // Crushed pictures are taller than the figure, which keeps its size.
+    pl.scale = p.kind == pose_kind::crushed ? 1.0f : box.height() / 60.0f;
     pl.x0 = box.left + (box.width() - 30 * pl.scale) / 2;
     pl.y0 = box.bottom - 60 * pl.scale;
     pl.dir = p.facing_left ? -1.0f : 1.0f;

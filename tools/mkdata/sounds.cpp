@@ -128,8 +128,14 @@ std::vector<int16_t> loop(int slot)
     int style = slot % 4;
     int base = 50 + static_cast<int>(r.unit() * 150);
     int wobble = 1 + static_cast<int>(r.unit() * 6);
+    // One period of a sine over the whole loop: partial k at sample i is
+    // entry (k i + phase) mod n, exact and cheap.
+    std::vector<float> sine(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sine[static_cast<size_t>(i)] = std::sin(2 * pi * i / n);
     auto add = [&](int cycles, float amp, float ph) {
-        for (int i = 0; i < n; ++i) mixbuf[static_cast<size_t>(i)] += amp * std::sin(2 * pi * cycles * i / n + ph);
+        long offset = static_cast<long>(ph / (2 * pi) * n);
+        for (int i = 0; i < n; ++i)
+            mixbuf[static_cast<size_t>(i)] += amp * sine[static_cast<size_t>((static_cast<long>(cycles) * i + offset) % n)];
     };
     if (style == 0 || style == 1) {  // machine hum
         for (int h = 1; h <= 5; ++h) add(base * h, 0.3f / h, r.unit() * 6);
