@@ -14,7 +14,8 @@ if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
 fi
 game="$1"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Whatever happens, no game started here outlives the test.
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 # The game refuses to start without its key file; zeros will do here.
 mkdir -p data/opdata
