@@ -1,0 +1,15 @@
+#include "screens/screen_state.h"
+
+namespace screens {
+
+uint8_t mouse_latch = 0;
+uint8_t key_latch = 0;
+files::texture_slot screen_background;
+files::texture_slot cursor_picture;
+files::texture_slot anim_atlas;
+int32_t menu_cover_alpha = 255;
+uint8_t menu_pictures_pending = 1;
+uint8_t book_return_state = 2;
+uint8_t final_level_flag = 0;
+
+}  // namespace screens
