@@ -17,4 +17,8 @@ extern float day_rate;
 // The episode's dusk picture (ovr.vkg), drawn over the scene at dusk.
 extern files::texture_slot dusk_overlay;
 
+// The alpha of a plant under the current sky: 255 stays opaque, anything
+// else grows more opaque as the sky darkens.
+int32_t sky_adjusted_alpha(int32_t a);
+
 }  // namespace frame

@@ -1,0 +1,66 @@
+#include "frame/draw_support.h"
+
+#include <algorithm>
+
+#include "audio/sound_bank.h"
+#include "files/settings.h"
+#include "frame/level_frame.h"
+#include "level/episode_env.h"
+#include "shell/device.h"
+#include "shell/drawing_objects.h"
+
+namespace frame {
+
+namespace {
+
+uint32_t grey() { return static_cast<uint32_t>(std::clamp(scene_alpha, 0, 255)) * 0x010101u; }
+
+}  // namespace
+
+uint32_t scene_tint() { return 0xFF000000u | grey(); }
+
+uint32_t tint_with_alpha(int32_t alpha) { return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | grey(); }
+
+void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, float x, float y, uint32_t colour)
+{
+    if (!slot.texture) return;
+    const gfx::rect r{source.left, source.top, source.right, source.bottom};
+    gfx::sprite_draw(shell::main_sprite, slot.texture, &r, 0, 0, x, y + shell::letterbox_offset, colour);
+}
+
+void set_strip_rect(level::level_object& o)
+{
+    o.sprite_rect.left = o.sprite_x + (o.width + o.anim[anim_gap]) * o.anim[anim_frame];
+    o.sprite_rect.right = o.sprite_rect.left + o.width;
+}
+
+advance_result advance_object(level::level_object& o)
+{
+    int32_t* a = o.anim;
+    if (a[anim_run] == 0) return advance_result::none;
+    a[anim_tick] += 1;
+    if (a[anim_tick] != a[anim_period]) return advance_result::tick;
+    a[anim_tick] = 0;
+    a[anim_frame] += 1;
+    advance_result result = advance_result::frame;
+    if (a[anim_frame] == a[anim_frame_count]) {
+        a[anim_frame] = 0;
+        result = advance_result::wrapped;
+    }
+    set_strip_rect(o);
+    return result;
+}
+
+int32_t range_start(int32_t first) { return std::max(first, 1); }
+
+int32_t range_end(int32_t end) { return std::min(end, level::max_objects); }
+
+void play_bank_at(int32_t slot, int32_t frequency)
+{
+    if (slot < 0 || slot >= audio::bank_size) return;
+    audio::play_sample(audio::sound_samples[slot], frequency, files::sound_volume);
+}
+
+int32_t water_slot(int32_t normal, int32_t underwater) { return level::episode_env.underwater ? underwater : normal; }
+
+}  // namespace frame

@@ -1,0 +1,52 @@
+#pragma once
+// What the object drawing passes share: the level tint, sprite draws in
+// design units, the standard animation advance and bank samples at a pitch.
+#include <cstdint>
+
+#include "files/texture_cache.h"
+#include "level/level_records.h"
+
+namespace frame {
+
+// Elements of level_object::anim as the drawing uses them.
+enum anim_element : int {
+    anim_tick,
+    anim_tick2,
+    anim_period,
+    anim_frame,
+    anim_frame2,
+    anim_frame_count,
+    anim_run,  // 0 still; a signed step for walls, plants, gates, conveyors
+    anim_gap,
+};
+
+// Alpha 255, grey scene_alpha: the level fades through black.
+uint32_t scene_tint();
+// The same grey with an alpha of its own (cut into 0..255).
+uint32_t tint_with_alpha(int32_t alpha);
+
+// One picture of the slot at (x, y) of the design space; the letterbox is
+// added here. An empty slot draws nothing.
+void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, float x, float y, uint32_t colour);
+inline void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, int32_t x, int32_t y,
+                         uint32_t colour)
+{
+    draw_picture(slot, source, static_cast<float>(x), static_cast<float>(y), colour);
+}
+
+// The object's strip rectangle for its current frame.
+void set_strip_rect(level::level_object& o);
+enum class advance_result { none, tick, frame, wrapped };
+// The standard advance: tick, frame, wrap, and the rectangle after a change.
+advance_result advance_object(level::level_object& o);
+
+// Index ranges of level_objects, cut to the table.
+int32_t range_start(int32_t first);
+int32_t range_end(int32_t end);
+
+// A bank sample at a pitch of its own with sound_volume.
+void play_bank_at(int32_t slot, int32_t frequency);
+// The normal or the underwater slot, by the episode.
+int32_t water_slot(int32_t normal, int32_t underwater);
+
+}  // namespace frame

@@ -1,0 +1,7 @@
+#include "frame/loop_loudness.h"
+
+namespace frame {
+
+int32_t loop_loudness[loop_loudness_count] = {};
+
+}  // namespace frame

@@ -1,0 +1,12 @@
+#include "level/level_pictures.h"
+
+namespace level {
+
+files::texture_slot character_pictures[character_count];
+files::texture_slot special_character_picture;
+files::texture_slot anim2_atlas;
+files::texture_slot anim3_atlas;
+files::texture_slot wall_layer_picture;
+files::texture_slot layer3_picture;
+
+}  // namespace level
