@@ -101,6 +101,24 @@ TEST_F(ObjectScene, CharacterAnimationAdvancesAndUsesTheSecondRowOfLongMoves)
               draw(main_id(), level::character_pictures[0], {0, 1240, 34, 1300}, 298, 300, "FF808080"));
 }
 
+// Teleport B: the front picture fades with tp_alpha under the glow, and no
+// fall-out test runs.
+TEST_F(ObjectScene, CharacterInTeleportBFadesUnderItsGlow)
+{
+    level::character& ch = stand(0, 10, 8);
+    ch.active = 1;
+    ch.state = 20;
+    ch.tp_alpha = 90;
+    ch.anim_rect = {0, 1740, 40, 1800};
+    ch.draw_dx = -5;
+    frame::draw_characters();
+    const std::vector<std::string> expected = {
+        draw(main_id(), level::character_pictures[0], {1830, 0, 1860, 60}, 300, 300, "5A808080"),
+        draw(main_id(), screens::anim_atlas, {0, 1740, 40, 1800}, 295, 300, "FF808080"),
+    };
+    EXPECT_EQ(draws(), expected);
+}
+
 TEST_F(ObjectScene, BlocksAreCutAtTheLevelEdges)
 {
     const uint32_t high = add_block(5, 0);
