@@ -15,6 +15,11 @@ extern int32_t level_phase;
 extern int32_t step_count;
 extern uint32_t time_ms;
 
+// The level's best steps and time as they stood before the completion just
+// made (0 steps: never solved before), for the results screen.
+extern int32_t previous_best_steps;
+extern uint32_t previous_best_time;
+
 // The marker over a newly chosen character: the value runs from -200 to 200
 // count times.
 extern int32_t switch_blink_value;

@@ -5,6 +5,8 @@
 #include "platform/gfx/gfx.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
+#include "screens/book_screen.h"
+#include "screens/level_results.h"
 #include "shell/frame_timer.h"
 #include "shell/screenshot.h"
 
@@ -28,6 +30,8 @@ struct state_entry {
 
 const state_entry state_table[] = {
     {0, nullptr},
+    {state_book, screens::book_screen},
+    {state_level_results, screens::level_results_screen},
 };
 
 }  // namespace

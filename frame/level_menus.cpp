@@ -1,0 +1,329 @@
+#include "frame/level_menus.h"
+
+#include <algorithm>
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "files/settings.h"
+#include "files/statistics.h"
+#include "frame/level_frame.h"
+#include "frame/level_panels.h"
+#include "frame/level_phase.h"
+#include "level/current_level.h"
+#include "level/level_records.h"
+#include "platform/gfx/gfx.h"
+#include "screens/screen_state.h"
+#include "shell/drawing_helpers.h"
+#include "shell/drawing_objects.h"
+#include "shell/program.h"
+
+namespace frame {
+
+int32_t menu_alpha = 0;
+int32_t menu_fade_step = 0;
+int32_t menu_hover = 0;
+uint8_t volume_panel_open = 0;
+int32_t volume_panel_alpha = 0;
+int32_t volume_panel_fade_step = 0;
+uint8_t music_drag = 0;
+uint8_t sound_drag = 0;
+files::texture_slot gmenu_texture;
+files::texture_slot ginfo_texture;
+
+namespace {
+
+constexpr int32_t sample_click = 8;
+constexpr int32_t sample_hover = 118;
+constexpr int32_t slider_top = 455;
+constexpr int32_t slider_range = 180;
+
+// Alpha from the panel, darkened with the scene.
+uint32_t panel_colour(int32_t alpha)
+{
+    uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+    uint32_t v = static_cast<uint32_t>(std::clamp(scene_alpha, 0, 255));
+    return a << 24 | v << 16 | v << 8 | v;
+}
+
+void draw_part(files::texture_slot& slot, gfx::rect source, int32_t x, int32_t y, uint32_t colour)
+{
+    if (source.right <= source.left || source.bottom <= source.top) return;
+    shell::set_draw_pos(x, y);
+    gfx::sprite_draw(shell::main_sprite, slot.texture, &source, 0, 0, shell::draw_pos.x, shell::draw_pos.y, colour);
+}
+
+void draw_pointer(int32_t alpha)
+{
+    gfx::rect source{0, 0, 50, 70};
+    // cursor_y already holds the letterbox.
+    gfx::sprite_draw(shell::main_sprite, screens::cursor_picture.texture, &source, 0, 0,
+                     static_cast<float>(shell::cursor_x), static_cast<float>(shell::cursor_y), panel_colour(alpha));
+}
+
+// One frame of a fade; false once the panel has faded out (it is then off).
+bool fade(int32_t& alpha, int32_t step, uint8_t& open)
+{
+    alpha += step;
+    if (alpha > 255) alpha = 255;
+    if (alpha < 0) {
+        alpha = 0;
+        open = 0;
+        return false;
+    }
+    return true;
+}
+
+bool clicked()
+{
+    if (!shell::mouse_left_down || screens::mouse_latch) return false;
+    screens::mouse_latch = 1;
+    return true;
+}
+
+void hover(int32_t item)
+{
+    if (menu_hover == item) return;
+    menu_hover = item;
+    audio::play_sound(sample_hover);
+}
+
+bool menu_mouse_live() { return menu_alpha == 255 && shell::mouse_x >= 781 && shell::mouse_x <= 1149; }
+
+bool in_rows(int32_t top, int32_t bottom) { return shell::mouse_y >= top && shell::mouse_y <= bottom; }
+
+void book_attempt()
+{
+    files::update_level_stats(level::selected_episode, level::level_index, static_cast<uint32_t>(step_count), time_ms,
+                              false, false);
+}
+
+void death_menu()
+{
+    if (!fade(menu_alpha, menu_fade_step, menu_open)) return;
+    uint32_t colour = panel_colour(menu_alpha);
+    draw_part(gmenu_texture, {0, 450, 430, 900}, 765, 315, colour);
+    if (menu_mouse_live()) {
+        if (in_rows(511, 594)) {
+            hover(2);
+            if (clicked()) menu_restart(false);
+            draw_part(gmenu_texture, {450, 195, 810, 295}, 785, 510, colour);
+        } else if (in_rows(611, 694)) {
+            hover(3);
+            if (clicked()) menu_quit(false);
+            draw_part(gmenu_texture, {450, 290, 810, 410}, 785, 605, colour);
+        }
+    }
+    draw_pointer(menu_alpha);
+}
+
+void pause_menu()
+{
+    if (!fade(menu_alpha, menu_fade_step, menu_open)) return;
+    uint32_t colour = panel_colour(menu_alpha);
+    draw_part(gmenu_texture, {0, 0, 430, 450}, 765, 315, colour);
+    if (menu_mouse_live()) {
+        if (in_rows(401, 489)) {
+            hover(1);
+            if (clicked()) {
+                audio::play_sound(sample_click);
+                menu_fade_step = -menu_step;
+            }
+            draw_part(gmenu_texture, {450, 50, 810, 190}, 785, 365, colour);
+        } else if (in_rows(511, 594)) {
+            hover(2);
+            if (clicked()) menu_restart(true);
+            draw_part(gmenu_texture, {450, 190, 810, 290}, 785, 505, colour);
+        } else if (in_rows(611, 694)) {
+            hover(3);
+            if (clicked()) menu_quit(true);
+            draw_part(gmenu_texture, {450, 290, 810, 410}, 785, 605, colour);
+        }
+    }
+    draw_pointer(menu_alpha);
+}
+
+void message()
+{
+    message_record& m = level_message;
+    if (level_phase == phase_completed) {
+        if (menu_open && menu_fade_step >= 0) menu_fade_step = -menu_step;
+        if (help_open && help_fade_step >= 0) help_fade_step = -6;
+    }
+    m.frames += 1;
+    if (!fade(m.alpha, m.fade_step, m.shown)) return;
+    if (m.frames == m.duration) {
+        if (level_phase == phase_playing) m.fade_step = -menu_step;
+        if (level_phase == phase_completed) scene_fade_step = -2;
+    }
+    source_rect r = message_picture(m.id);
+    draw_part(ginfo_texture, {r.left, r.top, r.right, r.bottom}, 635, 480, panel_colour(m.alpha));
+}
+
+int32_t slider_at_mouse() { return std::clamp(shell::mouse_y - slider_top, 0, slider_range); }
+
+void volume_panel()
+{
+    if (!fade(volume_panel_alpha, volume_panel_fade_step, volume_panel_open)) return;
+    uint32_t colour = panel_colour(volume_panel_alpha);
+    draw_part(gmenu_texture, {430, 450, 840, 860}, 760, 342, colour);
+    const gfx::rect knob{458, 868, 508, 888};
+    const gfx::rect knob_held{558, 868, 608, 888};
+    draw_part(gmenu_texture, music_drag ? knob_held : knob, 859, 447 + files::music_slider, colour);
+    draw_part(gmenu_texture, sound_drag ? knob_held : knob, 1004, 447 + files::sound_slider, colour);
+    if (volume_panel_alpha == 255) {
+        if (!shell::mouse_left_down && (music_drag || sound_drag)) {
+            music_drag = 0;
+            sound_drag = 0;
+        } else if (shell::mouse_left_down && !screens::mouse_latch && !music_drag && !sound_drag) {
+            screens::mouse_latch = 1;
+            bool rows = shell::mouse_y >= 446 && shell::mouse_y <= 644;
+            if (rows && shell::mouse_x >= 851 && shell::mouse_x <= 914) music_drag = 1;
+            if (rows && shell::mouse_x >= 996 && shell::mouse_x <= 1059) sound_drag = 1;
+        }
+        if (music_drag) {
+            files::music_slider = slider_at_mouse();
+            audio::apply_music_volume();
+        }
+        if (sound_drag) {
+            files::sound_slider = slider_at_mouse();
+            audio::apply_sound_volume();
+        }
+    }
+    draw_pointer(volume_panel_alpha);
+}
+
+void close_volume_panel()
+{
+    audio::play_sound(sample_click);
+    volume_panel_fade_step = -menu_step;
+    music_drag = 0;
+    sound_drag = 0;
+    files::save_settings();
+}
+
+}  // namespace
+
+source_rect message_picture(int32_t id)
+{
+    // Saved, loaded, already used and empty: one picture per slot 1..4.
+    static const source_rect slot_pictures[4][4] = {
+        {{0, 0, 665, 140}, {0, 420, 665, 560}, {665, 0, 1330, 140}, {665, 420, 1330, 560}},
+        {{0, 140, 665, 280}, {0, 560, 665, 700}, {665, 140, 1330, 280}, {665, 560, 1330, 700}},
+        {{0, 280, 665, 420}, {0, 700, 665, 840}, {665, 280, 1330, 420}, {665, 700, 1330, 840}},
+        {{0, 980, 665, 1120}, {0, 1120, 665, 1260}, {665, 980, 1330, 1120}, {665, 1120, 1330, 1260}},
+    };
+    if (id == message_completed) return {0, 840, 665, 980};
+    if (id == message_collect_first) return {665, 840, 1330, 980};
+    if (id >= 5 && id <= 20) return slot_pictures[(id - 5) / 4][(id - 5) % 4];
+    return {0, 0, 0, 0};
+}
+
+void load_level_menu_pictures()
+{
+    bool czech = files::language == 1;
+    files::load_texture(&gmenu_texture, czech ? "data\\graphic\\gmenu_cz.vkg" : "data\\graphic\\gmenu_en.vkg", -1);
+    files::load_texture(&ginfo_texture, czech ? "data\\graphic\\ginfo_cz.vkg" : "data\\graphic\\ginfo_en.vkg", -1);
+}
+
+void reset_level_menus()
+{
+    menu_open = 0;
+    menu_alpha = 0;
+    menu_fade_step = 0;
+    menu_hover = 0;
+    level_message = {0, {}, 0, 0, 255, 0, 0};
+    volume_panel_open = 0;
+    volume_panel_alpha = 0;
+    volume_panel_fade_step = 0;
+    music_drag = 0;
+    sound_drag = 0;
+}
+
+void draw_level_menus()
+{
+    if (menu_open && level::character_dead) death_menu();
+    if (level_message.shown) message();
+    if (menu_open && !level::character_dead) pause_menu();
+    if (volume_panel_open && !level::character_dead) volume_panel();
+}
+
+void pause_key_action()
+{
+    if (level::character_dead) return;
+    if (!menu_open && level_phase == phase_playing && !volume_panel_open) {
+        audio::play_sound(sample_click);
+        menu_open = 1;
+        menu_alpha = 0;
+        menu_fade_step = menu_step;
+        menu_hover = 0;
+    } else if (menu_open && menu_fade_step > 0) {
+        audio::play_sound(sample_click);
+        menu_fade_step = -menu_step;
+    } else if (volume_panel_open && volume_panel_fade_step > 0) {
+        close_volume_panel();
+    }
+}
+
+void volume_key_action()
+{
+    if (!volume_panel_open && level_phase == phase_playing) {
+        audio::play_sound(sample_click);
+        volume_panel_open = 1;
+        volume_panel_alpha = 0;
+        volume_panel_fade_step = menu_step;
+    } else if (volume_panel_open && volume_panel_fade_step > 0) {
+        close_volume_panel();
+    }
+}
+
+void open_death_menu()
+{
+    audio::play_sound(23);
+    if (menu_open || level_phase != phase_playing) return;
+    menu_open = 1;
+    menu_alpha = 0;
+    menu_fade_step = menu_step;
+}
+
+void menu_quit(bool book)
+{
+    audio::play_sound(sample_click);
+    audio::fade_music_to_silence(100);
+    menu_fade_step = -menu_step;
+    scene_fade_step = -2;
+    level_phase = phase_quitting;
+    if (book) book_attempt();
+}
+
+void menu_restart(bool book)
+{
+    audio::play_sound(sample_click);
+    menu_fade_step = -menu_step;
+    scene_fade_step = -5;
+    level_phase = phase_restarting;
+    if (book) book_attempt();
+}
+
+void show_slot_message(int32_t request, bool done)
+{
+    if (request < 5 || request > 12) return;
+    bool save = request <= 8;
+    int32_t slot = (request - 5) % 4;
+    int32_t id = request;
+    int32_t duration = 100;
+    int32_t sample = 28;
+    if (save && done) {
+        sample = 26;
+    } else if (save) {
+        id = 13 + slot;
+    } else if (done) {
+        duration = 40;
+        sample = 27;
+    } else {
+        id = 17 + slot;
+    }
+    show_level_message(id, duration);
+    audio::play_sound(sample);
+}
+
+}  // namespace frame
