@@ -38,6 +38,7 @@ std::vector<std::string> picture_names()
 {
     std::vector<std::string> names;
     for (const mkdata::picture_spec& p : mkdata::pack1_pictures()) names.push_back(p.name);
+    for (const mkdata::picture_spec& p : mkdata::pack3_pictures()) names.push_back(p.name);
     return names;
 }
 
@@ -52,7 +53,8 @@ TEST(MkdataPictureList, HoldsEveryPictureTheStartUpAndMainMenuLoad)
     for (const char* name : {"loading.vkg", "blank.vkg", "loadingp.vkg", "black.vkg", "mainscr_cz.vkg", "mainscr_en.vkg",
                              "cursor.vkg", "help.vkg", "gmenu_en.vkg", "gmenu_cz.vkg", "ginfo_en.vkg", "ginfo_cz.vkg", "anim.vkg",
                              "anim2.vkg", "anim3.vkg", "animp_r.vkg", "animp_b.vkg", "animp_g.vkg", "animp_s.vkg", "menup_en.vkg",
-                             "menup_cz.vkg", "sky.vkg", "river.vkg", "mscre.vkg"})
+                             "menup_cz.vkg", "sky.vkg", "river.vkg", "mscre.vkg", "book.vkg", "book2.vkg", "bkb_en.vkg",
+                             "bkb_cz.vkg", "bks.vkg", "001.vkg"})
         EXPECT_NE(mkdata::find_picture(name), nullptr) << name;
 }
 

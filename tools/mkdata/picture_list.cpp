@@ -29,9 +29,15 @@ std::vector<picture_spec> build_list()
                      picture_menu_items});
         l.push_back({"gmenu" + s + ".vkg", 840, 900, lang, "pause and death menus, highlights, volume panel, knobs", areas_gmenu(),
                      picture_level_menus});
+        l.push_back({"bkb" + s + ".vkg", 1920, 1080, lang, "an episode's intro page over the book", whole(1920, 1080, "page"),
+                     picture_book_intro});
         l.push_back({"ginfo" + s + ".vkg", 1330, 1260, lang, "in-level message pictures, 665 x 140 each", areas_ginfo(),
                      picture_level_messages});
     }
+    l.push_back({"book.vkg", 1920, 1080, -1, "the open book, even spreads", whole(1920, 1080, "spread"), picture_book_even});
+    l.push_back({"book2.vkg", 1920, 1080, -1, "the open book, odd spreads", whole(1920, 1080, "spread"), picture_book_odd});
+    l.push_back({"bks.vkg", 1920, 1080, -1, "the level results background", whole(1920, 1080, "screen"),
+                 picture_results_background});
     l.push_back({"sky.vkg", 1920, 540, -1, "the main menu's scrolling sky, tiles sideways", whole(1920, 540, "sky"), picture_menu_sky});
     l.push_back({"river.vkg", 1004, 414, -1, "5 x 2 river cells of 196 x 202", areas_river(), picture_river});
     l.push_back({"mscre.vkg", 486, 450, -1, "two birds of 84 frames, river splash frames", areas_mscre(), picture_menu_creatures});
@@ -57,6 +63,8 @@ const std::vector<picture_spec>& pack1_pictures()
 const picture_spec* find_picture(const std::string& name)
 {
     for (const picture_spec& p : pack1_pictures())
+        if (p.name == name) return &p;
+    for (const picture_spec& p : pack3_pictures())
         if (p.name == name) return &p;
     return nullptr;
 }

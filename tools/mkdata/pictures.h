@@ -26,6 +26,9 @@ struct picture_spec {
 };
 
 const std::vector<picture_spec>& pack1_pictures();
+// The book's illustrations, stored in pack 3.
+const std::vector<picture_spec>& pack3_pictures();
+// A picture of pack 1 or pack 3 by name.
 const picture_spec* find_picture(const std::string& name);
 
 // Makes the picture and checks it against its table row: size, every area
@@ -73,5 +76,10 @@ canvas picture_character_red(int);
 canvas picture_character_blue(int);
 canvas picture_character_green(int);
 canvas picture_character_special(int);
+canvas picture_book_even(int);
+canvas picture_book_odd(int);
+canvas picture_book_intro(int language);
+canvas picture_results_background(int);
+canvas picture_book_illustration(int);
 
 }  // namespace mkdata

@@ -1,0 +1,85 @@
+#include "tools/mkdata/book_texts.h"
+
+namespace mkdata {
+
+namespace {
+
+// Czech letters in code page 1250.
+#define CZ_a "\xE1"
+#define CZ_e "\xE9"
+#define CZ_ee "\xEC"
+#define CZ_i "\xED"
+#define CZ_r "\xF8"
+#define CZ_s "\x9A"
+#define CZ_y "\xFD"
+#define CZ_u "\xF9"
+
+const char* const english_book[] = {
+    "#Episode 1",
+    "The valley lay quiet under the morning mist.",
+    "Three friends set out to find the way home, each",
+    "with a skill of their own: the red one climbs, the blue",
+    "one pushes and the green one is never hurt by a fall.",
+    "",
+    "<I>001",
+    "", "", "", "", "", "", "",
+    "Every level is a puzzle. Bring all three to the exit,",
+    "and collect every gem on the way.",
+    "##",
+};
+
+const char* const czech_book[] = {
+    "#Epizoda 1",
+    "\xDA" "dol" CZ_i " le" "\x9E" "elo tich" CZ_e " pod rann" CZ_i " mlhou.",
+    "T" CZ_r "i p" CZ_r CZ_a "tel" CZ_e " se vydali hledat cestu dom" CZ_u ".",
+    "",
+    "<I>001",
+    "", "", "", "", "", "", "",
+    "Ka" "\x9E" "d" CZ_y " level je h" "\xE1" "danka. Dove" "\xEF" "te v" CZ_s "echny k v" CZ_y "chodu",
+    "a seberte cestou v" CZ_s "echny drahokamy.",
+    "##",
+};
+
+const char* const english_titles[10] = {"First Steps", "The Ladder", "Push On",   "Falling Stones", "Three Together",
+                                        "Keys and Doors", "The Lift", "Deep Water", "Crumbling Ground", "Home"};
+const char* const czech_titles[10] = {"Prvn" CZ_i " kroky", "\x8E" "eb" CZ_r CZ_i "k", "Tla" "\xE8" "it",
+                                      "Pad" "\xE1" "j" CZ_i "c" CZ_i " kameny", "T" CZ_r "i spolu",
+                                      "Kl" CZ_i "\xE8" "e a dve" CZ_r "e", "V" CZ_y "tah", "Hlubok" CZ_a " voda",
+                                      "Drol" CZ_i "c" CZ_i " se zem" CZ_ee, "Domov"};
+
+template <size_t N>
+std::string lines_of(const char* const (&lines)[N])
+{
+    std::string text;
+    for (const char* l : lines) text += std::string(l) + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+std::string book_text(int language) { return language == 1 ? lines_of(czech_book) : lines_of(english_book); }
+
+std::string help_text(int language)
+{
+    std::string text = "/";  // the key start's place
+    const char* const* titles = language == 1 ? czech_titles : english_titles;
+    for (int level = 0; level < 10; ++level) {
+        text += "#0" + std::to_string(level) + titles[level] + "\r\n";
+        text += language == 1 ? "Dove" "\xEF" "te v" CZ_s "echny k v" CZ_y "chodu.\r\n" : "Bring everyone to the exit.\r\n";
+        text += language == 1 ? "Tab vyb" CZ_i "r" CZ_a " postavu.\r\n" : "Tab chooses the character.\r\n";
+    }
+    return text;
+}
+
+const std::vector<text_file>& text_files()
+{
+    static const std::vector<text_file> list = {
+        {"data\\opdata\\stdpqy.vkd", 0, book_text},
+        {"data\\opdata\\stdpqx.vkd", 1, book_text},
+        {"data\\episodes\\ep_0001\\hne.vkd", 0, help_text},
+        {"data\\episodes\\ep_0001\\hnc.vkd", 1, help_text},
+    };
+    return list;
+}
+
+}  // namespace mkdata
