@@ -19,14 +19,6 @@
 
 namespace frame {
 
-int32_t menu_alpha = 0;
-int32_t menu_fade_step = 0;
-int32_t menu_hover = 0;
-uint8_t volume_panel_open = 0;
-int32_t volume_panel_alpha = 0;
-int32_t volume_panel_fade_step = 0;
-uint8_t music_drag = 0;
-uint8_t sound_drag = 0;
 files::texture_slot gmenu_texture;
 files::texture_slot ginfo_texture;
 

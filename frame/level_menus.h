@@ -7,20 +7,12 @@
 #include <cstdint>
 
 #include "files/texture_cache.h"
+#include "frame/level_panels.h"
 
 namespace frame {
 
-// menu_open and level_message live in level_panels.h.
-extern int32_t menu_alpha;
-extern int32_t menu_fade_step;
-// 1 continue, 2 restart, 3 quit, 0 none.
-extern int32_t menu_hover;
-
-extern uint8_t volume_panel_open;
-extern int32_t volume_panel_alpha;
-extern int32_t volume_panel_fade_step;
-extern uint8_t music_drag;
-extern uint8_t sound_drag;
+// The menu and volume panel records, menu_open and level_message live in
+// level_panels.h.
 
 // gmenu_*.vkg (menus, highlights, volume panel, knobs) and ginfo_*.vkg
 // (message pictures), by language.

@@ -3,6 +3,17 @@
 namespace frame {
 
 uint8_t menu_open = 0;
+int32_t menu_alpha = 0;
+int32_t menu_fade_step = 0;
+int32_t menu_hover = 0;
+uint8_t volume_panel_open = 0;
+int32_t volume_panel_alpha = 0;
+int32_t volume_panel_fade_step = 0;
+uint8_t music_drag = 0;
+uint8_t sound_drag = 0;
+uint8_t show_steps = 0;
+uint8_t show_best = 0;
+uint8_t show_time = 0;
 message_record level_message = {0, {}, 0, 0, 255, 0, 0};
 
 void show_level_message(int32_t id, int32_t duration)

@@ -5,7 +5,23 @@
 
 namespace frame {
 
+// The pause menu, drawn as the death menu while a character is dead.
 extern uint8_t menu_open;
+extern int32_t menu_alpha;
+extern int32_t menu_fade_step;  // +10 opening, -10 closing
+extern int32_t menu_hover;      // 1 continue, 2 restart, 3 quit, 0 none
+
+// The volume panel.
+extern uint8_t volume_panel_open;
+extern int32_t volume_panel_alpha;
+extern int32_t volume_panel_fade_step;
+extern uint8_t music_drag;
+extern uint8_t sound_drag;
+
+// The HUD switches (F2, F3, F4), copied from their settings at level start.
+extern uint8_t show_steps;
+extern uint8_t show_best;
+extern uint8_t show_time;
 
 // Message ids the mechanics start.
 constexpr int32_t message_completed = 1;

@@ -11,12 +11,15 @@ constexpr int32_t phase_restarting = 6;
 
 extern int32_t level_phase;
 
-// Steps taken and the level clock in milliseconds in this attempt.
+// Steps taken and the level clock in this attempt; time_ms follows the clock.
 extern int32_t step_count;
+extern uint64_t level_clock_us;
 extern uint32_t time_ms;
 
-// The level's best steps and time as they stood before the completion just
-// made (0 steps: never solved before), for the results screen.
+// The user's best of the level at its start (0 none), and the best before
+// the completion just made, for the results.
+extern int32_t best_steps;
+extern uint32_t best_time;
 extern int32_t previous_best_steps;
 extern uint32_t previous_best_time;
 
