@@ -7,6 +7,7 @@ uint8_t key_latch = 0;
 files::texture_slot screen_background;
 files::texture_slot cursor_picture;
 files::texture_slot anim_atlas;
+files::texture_slot cover_picture;
 int32_t menu_cover_alpha = 255;
 uint8_t menu_pictures_pending = 1;
 uint8_t book_return_state = 2;

@@ -17,6 +17,8 @@ extern files::texture_slot screen_background;
 extern files::texture_slot cursor_picture;
 // anim.vkg, loaded at start-up.
 extern files::texture_slot anim_atlas;
+// loading.vkg during start-up, black.vkg afterwards: the black cover.
+extern files::texture_slot cover_picture;
 
 // Alpha of the black cover over the whole menu; 255 brings it up from black.
 extern int32_t menu_cover_alpha;
