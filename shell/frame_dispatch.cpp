@@ -7,6 +7,9 @@
 #include "platform/system/system.h"
 #include "screens/book_screen.h"
 #include "screens/level_results.h"
+#include "screens/login_screen.h"
+#include "screens/main_menu.h"
+#include "screens/wait_sign.h"
 #include "shell/frame_timer.h"
 #include "shell/screenshot.h"
 
@@ -32,6 +35,8 @@ const state_entry state_table[] = {
     {0, nullptr},
     {state_book, screens::book_screen},
     {state_level_results, screens::level_results_screen},
+    {state_main_menu, screens::main_menu_screen},
+    {state_login, screens::login_screen},
 };
 
 }  // namespace
@@ -78,6 +83,7 @@ void frame_dispatch()
     if (loading_request == loading_request_wait_sign) {
         loading_request = 0;
         loading_shown = 1;
+        screens::draw_wait_sign();
     } else {
         if (game_state != state_play && play_entered == 1) {
             audio::stop_all_samples();

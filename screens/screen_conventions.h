@@ -1,0 +1,31 @@
+#pragma once
+// What every screen does the same way: the mouse latch, the three screen
+// sounds, the pointer, and starting a level.
+#include <cstdint>
+
+namespace screens {
+
+// Clears mouse_latch once both buttons are up.
+void release_mouse_latch();
+// True once per press of the button: takes the press while mouse_latch is
+// clear and sets the latch.
+bool take_left_click();
+bool take_right_click();
+
+// The mouse entered an item.
+void play_hover_sound();
+// An accepted click or page change.
+void play_click_sound();
+// A click on something that is not available.
+void play_unavailable_sound();
+
+// The pointer at the cursor through main_sprite, which the caller has begun.
+void draw_pointer(uint32_t colour);
+
+// A campaign position that names a level of an episode that exists.
+bool campaign_level_exists(int32_t position);
+// Starts level `index` of `episode`: through the book when the level opens
+// its episode, else straight into play after one wait-sign frame.
+void start_level(int32_t episode, int32_t index);
+
+}  // namespace screens
