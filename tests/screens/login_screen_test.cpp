@@ -1,0 +1,1 @@
+#include "screens/login_screen.h"
