@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "files/settings.h"
 #include "level/current_level.h"
 #include "screens/screen_state.h"
@@ -378,6 +381,73 @@ TEST_F(MainMenuTest, CoverFadesTheMenuInFromBlack)
     EXPECT_NE(last.find("colour=FFFFFFFF"), std::string::npos) << "the cover is drawn last: " << last;
     frames(60);
     EXPECT_LE(menu_cover_alpha, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: the menu's Quit ends the run through the closing fade,
+// the quit message and the normal shutdown.
+class MenuQuitTest : public test_support::GameTest {
+protected:
+    test_support::temp_folder folder;
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        test_support::write_key_file();
+        std::filesystem::create_directories("data/opdata");
+    }
+};
+
+bool quit_clicked = false;
+
+TEST_F(MenuQuitTest, QuitFadesOutThenEndsThroughShutdown)
+{
+    quit_clicked = false;
+    sys::set_fake_clock_hook([] {
+        test_support::creep_clock();
+        if (!shell::app_active || quit_clicked) return;
+        quit_clicked = true;
+        shell::game_state = shell::state_main_menu;
+        shell::state_entered = 1;
+        screens::init_menu_layout();
+        shell::mouse_x = shell::cursor_x = 960;
+        shell::mouse_y = shell::cursor_y = 1000;  // Quit, English
+        shell::mouse_left_down = 1;
+    });
+    EXPECT_EQ(shell::game_main(), 0);
+    EXPECT_EQ(screens::menu_quit_pending, 1);
+    EXPECT_EQ(record::count("sys.post_quit code=0"), 1);
+    EXPECT_EQ(record::count("gfx.device_release"), 1);
+    // The fade: the menu drew 70 frames after the click, then posted the quit.
+    const auto& lines = record::lines();
+    auto quit = std::find(lines.begin(), lines.end(), "sys.post_quit code=0");
+    EXPECT_GE(std::count(lines.begin(), quit, "gfx.present"), 71);
+    EXPECT_EQ(std::count(quit, lines.end(), "gfx.present"), 1) << "the quit message ends the loop";
+    EXPECT_EQ(test_support::read_file("data/opdata/setting.vkd").size(), 37u) << "the settings were saved";
+    sys::set_fake_clock_hook(test_support::creep_clock);
+}
+
+}  // namespace
+
+namespace {
+
+class WaitSignTest : public test_support::ScreenTest {};
+
+TEST_F(WaitSignTest, OneFrameInPlaceOfTheScreenThatStartedTheLevel)
+{
+    shell::letterbox_offset = 60;
+    shell::game_state = shell::state_play;
+    shell::loading_request = shell::loading_request_wait_sign;
+    shell::frame_dispatch();
+    EXPECT_EQ(record::count("gfx.draw "), 1);
+    EXPECT_EQ(draws_of("930,1380,1350,1470"), 1);
+    EXPECT_NE(draw_line_of("930,1380,1350,1470").find("pos=750,555 colour=FFFFFFFF"), std::string::npos);
+    EXPECT_EQ(record::count("gfx.sprite_begin sprite=1 flags=16"), 1);
+    record::clear();
+    shell::frame_dispatch();
+    EXPECT_EQ(draws_of("930,1380,1350,1470"), 0);
 }
 
 }  // namespace
