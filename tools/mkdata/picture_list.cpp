@@ -19,6 +19,8 @@ std::vector<picture_spec> build_list()
     l.push_back({"loadingp.vkg", 1200, 200, -1, "six 200 x 200 progress frames", areas_loadingp(), picture_loading_frames});
     l.push_back({"cursor.vkg", 710, 70, -1, "pointer (0,0)-(50,70), click-ripple frames to its right", areas_cursor(),
                  picture_cursor_strip});
+    l.push_back({"passscr.vkg", 1920, 1080, -1, "login screen background under its texts", whole(1920, 1080, "screen"),
+                 picture_login_screen});
     l.push_back({"help.vkg", 470, 420, -1, "the help panel behind the hint texts", whole(470, 420, "panel"), picture_help});
     const char* suffix[2] = {"_en", "_cz"};
     for (int lang = 0; lang < 2; ++lang) {

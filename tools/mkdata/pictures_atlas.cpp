@@ -37,6 +37,7 @@ enum class art {
     door,         // param: frame
     lever,        // param: frame
     ladder,
+    check_box,    // param 1 ticked
 };
 
 struct piece {
@@ -70,6 +71,9 @@ std::vector<piece> anim_pieces()
     for (int n = 0; n < 13; ++n) p.push_back({{90 * n, 599, 90 * n + 90, 689}, "progress", art::progress, n});
     // Environment.
     p.push_back({{1860, 1860, 2040, 2040}, "spotlight", art::spotlight});
+    // The login screen's default-account box.
+    p.push_back({{1860, 525, 1893, 558}, "check box ticked", art::check_box, 1});
+    p.push_back({{1920, 525, 1953, 558}, "check box empty", art::check_box, 0});
     for (int n = 0; n < 8; ++n) p.push_back({{30 * n, 930, 30 * n + 30, 960}, "crack mask", art::crack, n});
     p.push_back({{1530, 510, 1596, 576}, "night picture", art::moon});
     for (int f = 0; f < 13; ++f) p.push_back({{(f + 16) * 60, 875, (f + 17) * 60, 925}, "fish", art::fish, f});
@@ -230,6 +234,14 @@ void draw_piece(canvas& c, const piece& p)
     case art::door: draw_door(c, r, rgb(130, 90, 50), p.param / 11.0f); break;
     case art::lever: draw_lever(c, r, -1 + p.param / 5.5f); break;
     case art::ladder: draw_ladder(c, r, rgb(150, 110, 60)); break;
+    case art::check_box:
+        fill_rect(c, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, rgb(20, 30, 20, 220));
+        outline_rect(c, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, rgb(80, 220, 80), 3);
+        if (p.param) {
+            line(c, {r.left + 8.0f, cy}, {cx - 2, r.bottom - 9.0f}, 4, rgb(80, 220, 80));
+            line(c, {cx - 2, r.bottom - 9.0f}, {r.right - 7.0f, r.top + 8.0f}, 4, rgb(80, 220, 80));
+        }
+        break;
     }
 }
 
