@@ -444,7 +444,7 @@ TEST_F(WaitSignTest, OneFrameInPlaceOfTheScreenThatStartedTheLevel)
     EXPECT_EQ(record::count("gfx.draw "), 1);
     EXPECT_EQ(draws_of("930,1380,1350,1470"), 1);
     EXPECT_NE(draw_line_of("930,1380,1350,1470").find("pos=750,555 colour=FFFFFFFF"), std::string::npos);
-    EXPECT_EQ(record::count("gfx.sprite_begin sprite=1 flags=16"), 1);
+    EXPECT_EQ(record::count("gfx.sprite_begin sprite=" + std::to_string(gfx::record_gfx::sprite_id(shell::main_sprite)) + " flags=16"), 1);
     record::clear();
     shell::frame_dispatch();
     EXPECT_EQ(draws_of("930,1380,1350,1470"), 0);

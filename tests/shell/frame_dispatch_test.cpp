@@ -12,6 +12,7 @@
 #include "level/episode_env.h"
 #include "platform/gfx/gfx.h"
 #include "shell/device.h"
+#include "shell/drawing_objects.h"
 #include "shell/frame_timer.h"
 #include "tests/support/game_fixture.h"
 
@@ -27,6 +28,7 @@ protected:
         shell::init_frame_dispatch();
         shell::init_precise_timer(1);
         gfx::device_create(nullptr, {1920, 1080, 0});
+        shell::create_drawing_objects();
         record::clear();
     }
     void TearDown() override
