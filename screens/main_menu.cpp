@@ -10,6 +10,7 @@
 #include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
+#include "screens/book_screen.h"
 #include "screens/menu_parts.h"
 #include "screens/screen_conventions.h"
 #include "screens/screen_state.h"
@@ -67,6 +68,8 @@ int language_table() { return files::language == 1 ? 1 : 0; }
 
 void enter_menu()
 {
+    // The book's second spread picture is not kept while the menu shows.
+    files::release_texture_slot(&book_picture_2);
     shell::state_entered = 0;
     menu_play_pending = 0;
     final_level_flag = 0;

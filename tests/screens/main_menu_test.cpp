@@ -7,8 +7,10 @@
 
 #include "files/settings.h"
 #include "level/current_level.h"
+#include "screens/book_screen.h"
 #include "screens/screen_state.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -284,11 +286,15 @@ TEST_F(MainMenuTest, PlayWithALevelNumberOutsideTheEpisodesStartsNothing)
     EXPECT_EQ(menu_brightness, 255);
 }
 
-TEST_F(MainMenuTest, EntryRequestsTheMenuMusic)
+TEST_F(MainMenuTest, EntryReleasesTheBooksSecondPictureAndRequestsTheMenuMusic)
 {
+    std::vector<uint8_t> png = test_support::make_png(4, 4, 0xFF112233);
+    ASSERT_EQ(files::load_texture_from_memory(&book_picture_2, "data\\graphic\\book2.vkg", png.data(), png.size()), 0);
     audio::music_current = 2;
     audio::music_pending = -1;
     frame();
+    EXPECT_EQ(book_picture_2.loaded, 0);
+    EXPECT_EQ(book_picture_2.texture, nullptr);
     EXPECT_EQ(audio::music_pending, 0);
     EXPECT_FLOAT_EQ(audio::music_fade_step, -0.5f);
 }
