@@ -354,6 +354,7 @@ TEST_F(SoundScene, StepSoundsFollowThePictureAndTheGround)
     for (const step_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + " state " + std::to_string(c.state) + " picture " +
                      std::to_string(c.picture));
+        sys::crt_srand(1);  // the pitches are drawn: the same draws in any test order
         level::clear_level_tables();
         level::set_episode(c.episode);
         draw_test_floor(c.ladder);
