@@ -45,11 +45,12 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
         EXPECT_EQ(contents(e.path()), contents(twin)) << e.path();
         ++files;
     }
-    // 177 samples, 5 music tracks, 4 font packs.
-    EXPECT_EQ(files, 186);
+    // 177 samples, 5 music tracks, 4 font packs, the 9 files of episode 1.
+    EXPECT_EQ(files, 195);
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "w176.wav"));
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "q04.vkm"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack9.vkd"));
+    EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0001" / "gdata1.vkd"));
     fs::remove_all(a);
     fs::remove_all(b);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/mkdata/generate.h"
+#include "tools/mkdata/level_compiler.h"
 
 int main(int argc, char** argv)
 {
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!mkdata::write_data(out)) return 1;
+    if (!mkdata::write_sample_episodes(out)) return 1;
     if (loose && !mkdata::write_loose_pictures(out)) return 1;
     return 0;
 }

@@ -38,6 +38,8 @@ enum class art {
     lever,        // param: frame
     ladder,
     check_box,    // param 1 ticked
+    collectible,  // param: frame
+    help_pickup,
 };
 
 struct piece {
@@ -114,6 +116,9 @@ std::vector<piece> anim_pieces()
     p.push_back({{990, 90, 1020, 120}, "fast", art::projectile, 1});
     p.push_back({{930, 90, 960, 120}, "shot", art::projectile, 2});
     p.push_back({{930, 60, 960, 90}, "shot", art::projectile, 2});
+    // The level objects of the sample episodes: a gem of 8 frames and the help pick-up.
+    for (int f = 0; f < 8; ++f) p.push_back({{1100 + 32 * f, 1100, 1130 + 32 * f, 1130}, "collectible", art::collectible, f});
+    p.push_back({{1380, 1100, 1410, 1130}, "help pick-up", art::help_pickup});
     // Teleport B: the effect strip drawn over the arriving character.
     for (int f = 0; f < 36; ++f) p.push_back({{40 * f, 1740, 40 * f + 40, 1800}, "teleport", art::teleport_b, f});
     return p;
@@ -241,6 +246,17 @@ void draw_piece(canvas& c, const piece& p)
             line(c, {r.left + 8.0f, cy}, {cx - 2, r.bottom - 9.0f}, 4, rgb(80, 220, 80));
             line(c, {cx - 2, r.bottom - 9.0f}, {r.right - 7.0f, r.top + 8.0f}, 4, rgb(80, 220, 80));
         }
+        break;
+    case art::collectible: {
+        draw_gem(c, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, rgb(60, 200, 230));
+        float a = 2 * pi * p.param / 8;
+        radial_glow(c, {cx + 7 * std::cos(a), cy + 7 * std::sin(a)}, 5, rgb(255, 255, 255, 220));
+        break;
+    }
+    case art::help_pickup:
+        fill_ellipse(c, {cx, cy}, 13, 13, rgb(250, 220, 90));
+        outline_ellipse(c, {cx, cy}, 13, 13, 2, rgb(120, 80, 20));
+        draw_text_in(c, {r.left + 6, r.top + 4, r.right - 6, r.bottom - 4}, "?", face::sans_bold, 20, rgb(90, 50, 10));
         break;
     }
 }

@@ -37,6 +37,8 @@ namespace mkdata {
 
 std::vector<uint8_t> encode_png(const canvas& c)
 {
+    // One filter for every row: trying all five costs more than the bytes it saves.
+    stbi_write_force_png_filter = 0;
     std::vector<uint8_t> rgba(c.bgra.size());
     for (size_t i = 0; i < c.bgra.size(); i += 4) {
         rgba[i] = c.bgra[i + 2];

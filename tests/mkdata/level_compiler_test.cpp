@@ -1,0 +1,346 @@
+// The level compiler: the sample episode compiles, its files load through
+// the game's own loaders, its key scripts solve its levels on the game's
+// controller, and a level the game could not load is refused by its line.
+#include "tools/mkdata/level_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/key_stream.h"
+#include "files/layer_pictures.h"
+#include "files/level_files.h"
+#include "files/settings.h"
+#include "files/texture_packs.h"
+#include "frame/level_panels.h"
+#include "frame/level_phase.h"
+#include "level/character_controller.h"
+#include "level/controller_state.h"
+#include "level/current_level.h"
+#include "level/episode_env.h"
+#include "platform/gfx/gfx.h"
+#include "platform/system/system_record.h"
+#include "shell/error_log.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/level_fixtures.h"
+#include "tests/support/temp_folder.h"
+#include "tools/mkdata/key_script.h"
+#include "tools/mkdata/sample_key.h"
+
+namespace {
+
+using test_support::write_file;
+
+// The sample episode, compiled once for the whole suite (it draws some sixty
+// full-screen pictures).
+struct compiled_episode {
+    mkdata::episode_source episode;
+    mkdata::episode_files files;
+    std::string error;
+    bool ok = false;
+    std::vector<mkdata::level_source> levels;
+};
+
+const compiled_episode& sample()
+{
+    static const compiled_episode c = [] {
+        compiled_episode e;
+        e.ok = mkdata::compile_episode(mkdata::episode_text_files(), "ep_0001", &e.episode, &e.files, &e.error);
+        for (int l = 0; l < 10; l++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "ep_0001/level_%02d.txt", l);
+            for (const mkdata::source_file& f : mkdata::episode_text_files())
+                if (f.name == name) {
+                    e.levels.emplace_back();
+                    mkdata::parse_level_text(f, &e.levels.back(), &e.error);
+                }
+        }
+        return e;
+    }();
+    return c;
+}
+
+const std::vector<uint8_t>* file_of(const char* name)
+{
+    for (const auto& [n, bytes] : sample().files)
+        if (n == name) return &bytes;
+    return nullptr;
+}
+
+class SampleEpisode : public test_support::GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        ASSERT_TRUE(sample().ok) << sample().error;
+        ASSERT_EQ(sample().levels.size(), 10u);
+        for (const auto& [name, bytes] : sample().files) write_file("data/episodes/ep_0001/" + name, bytes);
+        // The key file as the generator writes it: the sample stream at its offsets.
+        std::vector<uint8_t> key(files::key_file_min_size, 0);
+        std::array<uint8_t, 1024> table = mkdata::sample_key_table();
+        std::array<uint8_t, 100> starts = mkdata::sample_level_key_starts();
+        std::memcpy(key.data() + files::key_file_table_offset, table.data(), table.size());
+        std::memcpy(key.data() + files::key_file_starts_offset, starts.data(), starts.size());
+        write_file("data/opdata/source.vkd", key);
+        ASSERT_TRUE(files::load_key_stream());
+        files::layer_directory_episode = 0;
+        shell::error_log_used = 0;
+    }
+    test_support::temp_folder folder;
+};
+
+TEST_F(SampleEpisode, WritesEveryFileOfTheFolderAtItsSize)
+{
+    const std::pair<const char*, size_t> sizes[] = {{"sdata.vkd", 10 * 2304}, {"odata.vkd", 10 * 62464}, {"adata.vkd", 240},
+                                                   {"edata.vkd", 1644},      {"rect4.vkd", 10 * 1608}};
+    for (auto [name, size] : sizes) {
+        ASSERT_NE(file_of(name), nullptr) << name;
+        EXPECT_EQ(file_of(name)->size(), size) << name;
+    }
+    for (const char* name : {"gdata1.vkd", "gdata2.vkd", "hne.vkd", "hnc.vkd"}) EXPECT_NE(file_of(name), nullptr) << name;
+}
+
+TEST_F(SampleEpisode, EveryLevelLoadsThroughTheGameLoaders)
+{
+    for (int l = 0; l < 10; l++) {
+        SCOPED_TRACE(l);
+        const mkdata::level_source& src = sample().levels[static_cast<size_t>(l)];
+        level::clear_level_tables();
+        ASSERT_TRUE(files::load_level_terrain(1, l));
+        EXPECT_EQ(std::memcmp(level::terrain, src.terrain, sizeof src.terrain), 0);
+
+        ASSERT_TRUE(files::load_level_objects(1, l));
+        level::scan_level_objects();
+        EXPECT_EQ(level::object_count, src.object_count + 1);
+        EXPECT_GE(level::collectibles_total, 1);
+        EXPECT_EQ(level::first_decoration_object, level::object_count) << "every object of the samples is a static";
+
+        ASSERT_TRUE(files::load_character_starts(1, l));
+        int present = 0;
+        for (int c = 0; c < 3; c++) {
+            present += level::characters[c].present;
+            if (src.starts[c][0] < mkdata::absent_start) {
+                EXPECT_EQ(level::characters[c].px_x, src.starts[c][0]);
+                EXPECT_EQ(level::characters[c].px_y, src.starts[c][1]);
+            }
+        }
+        EXPECT_EQ(present, (l == 7 || l == 9) ? 2 : 1);
+        EXPECT_EQ(level::characters[0].active, 1);
+    }
+    EXPECT_EQ(shell::error_log_used, 0);
+}
+
+TEST_F(SampleEpisode, EnvironmentIsTheBuiltInEpisodeOne)
+{
+    level::episode_record built;
+    std::memset(&level::episode_env, 0, sizeof level::episode_env);
+    level::set_episode(1);
+    built = level::episode_env;
+    std::memset(&level::episode_env, 0xAB, sizeof level::episode_env);
+    ASSERT_TRUE(files::load_episode_env(1, 3));
+    EXPECT_EQ(std::memcmp(&level::episode_env, &built, sizeof built), 0);
+    EXPECT_STREQ(level::episode_env.episode_name_en, "The new beginning");
+    EXPECT_EQ(level::episode_env.day_night_on, 1);
+}
+
+TEST_F(SampleEpisode, LayerAndEpisodePicturesLoadAtTheirSizes)
+{
+    files::texture_slot slot{};
+    for (int l = 0; l < 10; l++)
+        for (int k = 1; k <= 5; k++) {
+            ASSERT_EQ(files::load_layer_picture(&slot, 1, l, k), 0) << l << " " << k;
+            gfx::texture_desc d = gfx::texture_level_desc(slot.texture);
+            EXPECT_EQ(d.width, 1920);
+            EXPECT_EQ(d.height, 1080);
+        }
+    for (const char* name : {"bkg.vkg", "sky.vkg", "skb.vkg", "skn.vkg", "bka.vkg", "ovr.vkg", "epp.vkg", "bks.vkg",
+                             "bkb_en.vkg", "bkb_cz.vkg"}) {
+        files::load_episode_texture(&slot, 1, name);
+        EXPECT_TRUE(slot.loaded) << name;
+    }
+    files::release_texture_slot(&slot);
+    EXPECT_EQ(shell::error_log_used, 0) << "no picture was missing";
+}
+
+TEST_F(SampleEpisode, HelpTextsHoldEveryLevelsSectionInCodePage1250)
+{
+    for (const char* name : {"hne.vkd", "hnc.vkd"}) {
+        std::vector<uint8_t> bytes = *file_of(name);
+        ASSERT_TRUE(files::unscramble_buffer(bytes.data(), bytes.size(), '/'));
+        std::string text(bytes.begin(), bytes.end());
+        size_t at = 0;
+        for (int l = 0; l < 10; l++) {
+            char marker[8];
+            std::snprintf(marker, sizeof marker, "#%02d", l);
+            size_t found = text.find(marker, at);
+            ASSERT_NE(found, std::string::npos) << name << " " << marker;
+            at = found + 3;
+        }
+    }
+    std::vector<uint8_t> cz = *file_of("hnc.vkd");
+    files::unscramble_buffer(cz.data(), cz.size(), '/');
+    // "První krůčky": í is 0xED and ů 0xF9 in code page 1250.
+    EXPECT_NE(std::string(cz.begin(), cz.end()).find("#00Prvn\xED kr\xF9\xE8ky\r\n"), std::string::npos);
+}
+
+// Each level's key script, held key by key on the game's own controller,
+// ends the level on its last move with every collectible taken.
+TEST_F(SampleEpisode, KeyScriptsSolveTheirLevels)
+{
+    ASSERT_TRUE(files::load_episode_env(1, 3));
+    for (int l = 0; l < 10; l++) {
+        SCOPED_TRACE(l);
+        level::clear_level_tables();
+        ASSERT_TRUE(files::load_level_terrain(1, l));
+        ASSERT_TRUE(files::load_character_starts(1, l));
+        ASSERT_TRUE(files::load_level_objects(1, l));
+        level::scan_level_objects();
+        for (int i = level::first_static_object; i < level::first_decoration_object; i++) {
+            const level::level_object& o = level::level_objects[i];
+            if (o.kind != level::kind_teleport_a && o.kind != level::kind_teleport_b)
+                level::set_static_object_at_cell(o.cell_x, o.cell_y, static_cast<uint32_t>(i));
+        }
+        level::chars_present = 0;
+        level::active_character = -1;
+        for (int c = 0; c < 3; c++) {
+            level::chars_present += level::characters[c].present;
+            if (level::characters[c].active && level::active_character < 0) level::active_character = c;
+        }
+        level::level_episode = level::selected_episode = 1;
+        level::level_index = l;
+        files::push_needs_ctrl = 0;
+        frame::level_phase = frame::phase_playing;
+        frame::step_count = 0;
+        frame::menu_open = 0;
+        frame::level_message = {};
+        level::character_request = 0;
+        level::switch_key_latch = 0;
+        level::character_pair_mode = 0;
+        std::memset(level::crush_warning, 0, sizeof level::crush_warning);
+
+        std::string error;
+        std::vector<mkdata::key_step> steps = mkdata::parse_key_script(sample().levels[static_cast<size_t>(l)].keys, &error);
+        ASSERT_FALSE(steps.empty()) << error;
+        for (size_t s = 0; s < steps.size(); s++) {
+            ASSERT_EQ(frame::level_phase, frame::phase_playing) << "completed before step " << s;
+            for (int k : steps[s].keys) sys::record_window::set_key(k, true);
+            for (int f = 0; f < steps[s].frames; f++) level::update_characters();
+            for (int k : steps[s].keys) sys::record_window::set_key(k, false);
+        }
+        EXPECT_EQ(frame::level_phase, frame::phase_completed);
+        EXPECT_EQ(level::collectibles_taken, level::collectibles_total);
+        EXPECT_EQ(level::character_dead, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Refusals
+
+std::string map_rows(const char* floor_row = nullptr)
+{
+    std::string rows;
+    for (int y = 0; y < 36; y++) rows += std::string(64, y == 30 && !floor_row ? '#' : '.') + "\n";
+    return rows;
+}
+
+std::string level_text(const std::string& objects, bool with_character = true)
+{
+    return "title en T\ntitle cz T\nkeys R\nmap\n" + map_rows() + (with_character ? "character 1 4 28\n" : "") + objects;
+}
+
+std::string refusal(const std::string& text)
+{
+    mkdata::level_source level;
+    std::string error;
+    EXPECT_FALSE(mkdata::parse_level_text({"ep_0009/level_04.txt", text}, &level, &error));
+    return error;
+}
+
+TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
+{
+    // Lines 1-3 the header, 4 "map", 5-40 the rows, 41 the character.
+    std::string many;
+    for (int i = 0; i < 256; i++) many += "collectible 5 29\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {"no character", level_text("exit 10 27\n", false), ":41:", "no character"},
+        {"a block after a static", level_text("exit 10 27\nblock 20 28\n"), ":43:", "a block after a static object"},
+        {"off the grid", level_text("collectible 2 29\nexit 63 20\n"), ":43:", "off the grid"},
+        {"off the grid, negative", level_text("collectible -1 29\n"), ":42:", "off the grid"},
+        {"character off the grid", "title en T\ntitle cz T\nkeys R\nmap\n" + map_rows() + "character 1 4 35\n", ":41:",
+         "off the grid"},
+        {"more than 255 objects", level_text(many), ":297:", "more than 255 objects"},
+        {"a short map row", "title en T\nmap\n" + map_rows().replace(65, 1, ""), ":4:", "63 characters"},
+        {"an unknown kind", level_text("dragon 3 3\n"), ":42:", "unknown word"},
+        {"a bad partner", level_text("teleport_a 3 27 partner=1\nexit 10 27\nteleport_a 20 27 partner=2\n"), ":44:",
+         "not a teleport"},
+        {"a hint with '#'", "title en T\nhint en press #1\n", ":2:", "'#'"},
+    };
+    for (const auto& c : cases) {
+        std::string error = refusal(c.text);
+        EXPECT_EQ(error.rfind("ep_0009/level_04.txt" + c.line, 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(LevelText, ObjectsTakeTheirIndicesInOrder)
+{
+    mkdata::level_source level;
+    std::string error;
+    ASSERT_TRUE(mkdata::parse_level_text(
+        {"l.txt", level_text("block 20 27 material=3\ncollectible 5 29\nteleport_a 8 27 partner=4\nteleport_a 30 27 partner=3\n"
+                             "exit 40 27\n")},
+        &level, &error))
+        << error;
+    ASSERT_EQ(level.object_count, 5);
+    EXPECT_EQ(level.objects[1].kind, level::kind_block);
+    EXPECT_EQ(level.objects[1].subtype, 3);
+    EXPECT_EQ(level.objects[1].is_static, 0);
+    EXPECT_EQ(level.objects[2].kind, level::kind_collectible);
+    EXPECT_EQ(level.objects[2].is_static, 1);
+    EXPECT_EQ(level.objects[3].targets[0], 4);
+    EXPECT_EQ(level.objects[4].targets[0], 3);
+    EXPECT_EQ(level.objects[5].kind, level::kind_exit);
+    EXPECT_EQ(level.objects[5].px_x, 1200);
+    EXPECT_EQ(level.starts[0][0], 120);
+    EXPECT_EQ(level.starts[1][0], mkdata::absent_start);
+    EXPECT_EQ(level.terrain[10 * 36 + 30], level::terrain_solid);
+}
+
+TEST(KeyScript, MovesBecomeKeysHeldForTheirFrames)
+{
+    std::string error;
+    std::vector<mkdata::key_step> s = mkdata::parse_key_script("R*2, R^^ Lvvv TA fall3 U> TAB R+U:7 -:5", &error);
+    ASSERT_EQ(s.size(), 10u) << error;
+    EXPECT_EQ(s[0].keys, std::vector<int>{sys::vk_right});
+    EXPECT_EQ(s[0].frames, 30);
+    EXPECT_EQ(s[2].keys, (std::vector<int>{sys::vk_right, sys::vk_up}));
+    EXPECT_EQ(s[2].frames, 100);
+    EXPECT_EQ(s[3].keys, std::vector<int>{sys::vk_left});
+    EXPECT_EQ(s[3].frames, 90);
+    EXPECT_EQ(s[4].keys, std::vector<int>{sys::vk_return});
+    EXPECT_EQ(s[4].frames, 140);
+    EXPECT_TRUE(s[5].keys.empty());
+    EXPECT_EQ(s[5].frames, 6 * 3 + 47);
+    EXPECT_EQ(s[6].frames, 100);
+    EXPECT_EQ(s[7].keys, std::vector<int>{sys::vk_tab});
+    EXPECT_EQ(s[7].frames, 1);
+    EXPECT_EQ(s[8].keys, (std::vector<int>{sys::vk_right, sys::vk_up}));
+    EXPECT_EQ(s[8].frames, 7);
+    EXPECT_TRUE(s[9].keys.empty());
+    EXPECT_EQ(mkdata::key_script_frames(s), 60 + 100 + 90 + 140 + 65 + 100 + 1 + 7 + 5);
+
+    for (const char* bad : {"R*0", "Q", "R+X:3", "R:", "fall", "R**2"}) {
+        EXPECT_TRUE(mkdata::parse_key_script(bad, &error).empty()) << bad;
+        EXPECT_NE(error.find("not a move"), std::string::npos) << bad;
+    }
+}
+
+}  // namespace

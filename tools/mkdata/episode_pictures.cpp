@@ -1,0 +1,130 @@
+// The episode's own pictures (gdata2.vkd): the level background, its skies
+// and animated backdrop, the dusk overlay, the banner of the episode
+// selection, the results background and the book's opening page.
+#include <cmath>
+#include <cstdio>
+
+#include "tools/mkdata/art.h"
+#include "tools/mkdata/level_compiler.h"
+#include "tools/mkdata/scenery.h"
+#include "tools/mkdata/text.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr int width = 1920, height = 1080;
+
+canvas night_sky()
+{
+    canvas c = make_canvas(width, height);
+    vertical_gradient(c, {0, 0, width, height}, rgb(5, 8, 30), rgb(30, 40, 90));
+    for (int k = 0; k < 400; ++k) {
+        float x = static_cast<float>((k * 7919) % width), y = static_cast<float>((k * 104729) % 700);
+        fill_ellipse(c, {x, y}, 1.2f, 1.2f, rgb(255, 255, 230, static_cast<uint8_t>(120 + (k * 37) % 136)));
+    }
+    return c;
+}
+
+canvas evening_sky()
+{
+    canvas c = make_canvas(width, height);
+    vertical_gradient(c, {0, 0, width, height / 2}, rgb(90, 60, 130), rgb(250, 140, 70));
+    vertical_gradient(c, {0, height / 2, width, height}, rgb(250, 140, 70), rgb(120, 60, 50));
+    return c;
+}
+
+// 21 frames of 43 x 323 at (1 + 45 i, 1): a waterfall whose streaks move down.
+canvas waterfall()
+{
+    canvas c = make_canvas(1 + 21 * 45, 325);
+    for (int f = 0; f < 21; ++f) {
+        rect r{1 + 45 * f, 1, 44 + 45 * f, 324};
+        clip_scope clip(c, r);
+        vertical_gradient(c, r, rgb(150, 200, 240, 200), rgb(90, 150, 220, 230));
+        for (int k = 0; k < 12; ++k) {
+            float x = r.left + 4.0f + (k * 11) % 36;
+            float y = r.top + std::fmod(k * 53.0f + f * 323.0f / 21, 323.0f);
+            line(c, {x, y}, {x, y + 30}, 2, rgb(235, 245, 255, 220));
+        }
+    }
+    return c;
+}
+
+canvas dusk_overlay()
+{
+    canvas c = make_canvas(width, height);
+    vertical_gradient(c, {0, 0, width, height}, rgb(255, 120, 40, 90), rgb(120, 40, 80, 60));
+    return c;
+}
+
+canvas background()
+{
+    canvas c = make_canvas(width, height);
+    draw_hills(c, 0.3f);
+    return c;
+}
+
+canvas titled_landscape(const std::string& line1, const std::string& line2, float shift)
+{
+    canvas c = make_canvas(width, height);
+    draw_landscape(c, shift);
+    draw_panel(c, {360, 360, 1560, 720}, rgb(70, 90, 140));
+    draw_text_in(c, {400, 400, 1520, 520}, line1, face::serif, 90, rgb(255, 245, 220), rgb(0, 0, 0, 180));
+    draw_text_in(c, {400, 540, 1520, 680}, line2, face::sans_bold, 70, rgb(255, 230, 150), rgb(0, 0, 0, 180));
+    return c;
+}
+
+// The banner (0, 0)-(1885, 205) and the ten level buttons in y 214..304,
+// button i at x 27 + 185 i, 160 wide.
+canvas selection_banner(int episode, const std::string& name_en, const std::string& name_cz)
+{
+    canvas c = make_canvas(width, 310);
+    draw_panel(c, {0, 0, 1885, 205}, rgb(60, 110, 80));
+    char number[32];
+    std::snprintf(number, sizeof number, "%d", episode);
+    draw_text_in(c, {40, 20, 240, 185}, number, face::serif, 140, rgb(255, 240, 200), rgb(0, 0, 0, 160));
+    draw_text_in(c, {280, 25, 1845, 115}, name_en, face::serif, 70, rgb(255, 245, 225), rgb(0, 0, 0, 160));
+    draw_text_in(c, {280, 115, 1845, 185}, name_cz, face::sans, 50, rgb(230, 230, 200), rgb(0, 0, 0, 160));
+    for (int i = 0; i < 10; ++i) {
+        rect r{27 + 185 * i, 214, 187 + 185 * i, 304};
+        draw_panel(c, r, rgb(90, 90, 140));
+        std::snprintf(number, sizeof number, "%d", i + 1);
+        draw_text_in(c, {r.left + 20, r.top + 12, r.right - 20, r.bottom - 12}, number, face::sans_bold, 56, rgb(255, 255, 255),
+                     rgb(0, 0, 0, 160));
+    }
+    return c;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(int episode, const std::string& name_en,
+                                                                                const std::string& name_cz)
+{
+    char en[96], cz[96];
+    std::snprintf(en, sizeof en, "Episode %d", episode);
+    std::snprintf(cz, sizeof cz, "Epizoda %d", episode);
+    canvas sky = make_canvas(width, height);
+    draw_sky(sky, {0, 0, width, height}, true);
+    canvas results = make_canvas(width, height);
+    draw_landscape(results, 0.6f);
+    fill_round_rect(results, {160, 120, 1760, 960}, 30, rgb(10, 15, 30, 150));
+
+    std::vector<std::pair<std::string, canvas>> pictures;
+    pictures.emplace_back("bkg.vkg", background());
+    pictures.emplace_back("sky.vkg", std::move(sky));
+    pictures.emplace_back("skb.vkg", evening_sky());
+    pictures.emplace_back("skn.vkg", night_sky());
+    pictures.emplace_back("bka.vkg", waterfall());
+    pictures.emplace_back("ovr.vkg", dusk_overlay());
+    pictures.emplace_back("epp.vkg", selection_banner(episode, name_en, name_cz));
+    pictures.emplace_back("bks.vkg", std::move(results));
+    pictures.emplace_back("bkb_en.vkg", titled_landscape(en, name_en, 0.1f));
+    pictures.emplace_back("bkb_cz.vkg", titled_landscape(cz, name_cz, 0.1f));
+
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (auto& [name, c] : pictures) out.emplace_back(name, encode_png(c));
+    return out;
+}
+
+}  // namespace mkdata

@@ -1,0 +1,214 @@
+// Compiling an episode's text form into the files of its folder, through the
+// game's own writers.
+#include "tools/mkdata/level_compiler.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "files/key_stream.h"
+#include "files/layer_pictures.h"
+#include "files/level_files.h"
+#include "files/texture_packs.h"
+#include "level/episode_env.h"
+#include "platform/system/system.h"
+#include "tools/mkdata/sample_key.h"
+
+namespace mkdata {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int level_count = files::levels_per_episode_file;
+constexpr int rect4_record_size = 1608;
+
+const source_file* find_file(const std::vector<source_file>& files, const std::string& name)
+{
+    for (const source_file& f : files)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// The masks of the written files come from the sample key stream, the same
+// stream the key file holds.
+void use_sample_key()
+{
+    std::array<uint8_t, 1024> table = sample_key_table();
+    std::array<uint8_t, 100> starts = sample_level_key_starts();
+    static_assert(sizeof files::key_table == 1024 && sizeof files::level_key_starts == 100);
+    std::memcpy(files::key_table, table.data(), table.size());
+    std::memcpy(files::level_key_starts, starts.data(), starts.size());
+}
+
+void append(std::vector<uint8_t>* file, const std::vector<uint8_t>& block) { file->insert(file->end(), block.begin(), block.end()); }
+
+// A help text file: a placeholder byte (the reader puts '/' there), then per
+// level "#NN" and the title, and the hints, each line ended by CR LF.
+std::vector<uint8_t> help_file(const std::vector<level_source>& levels, int lang, uint8_t start)
+{
+    std::string text = "/\r\n";
+    for (int l = 0; l < level_count; l++) {
+        std::string line;
+        char marker[8];
+        std::snprintf(marker, sizeof marker, "#%02d", l);
+        utf8_to_cp1250(levels[static_cast<size_t>(l)].title[lang], &line);
+        text += marker + line + "\r\n";
+        for (const std::string& hint : levels[static_cast<size_t>(l)].hints[lang]) {
+            utf8_to_cp1250(hint, &line);
+            text += line + "\r\n";
+        }
+    }
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    files::scramble_buffer(bytes.data(), bytes.size(), start);
+    return bytes;
+}
+
+std::vector<uint8_t> masked_png(std::vector<uint8_t> png, uint8_t start)
+{
+    files::scramble_png(png.data(), png.size(), start);
+    return png;
+}
+
+// The episode names of the record, which holds the Czech one in code page 1250.
+std::string utf8_of_cp1250(const char* text, size_t size)
+{
+    std::string out;
+    for (size_t i = 0; i < size && text[i]; i++) {
+        char16_t u = sys::cp1250_to_unicode(static_cast<uint8_t>(text[i]));
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
+                     episode_files* out, std::string* error)
+{
+    out->clear();
+    const source_file* head = find_file(files, folder + "/episode.txt");
+    if (!head) {
+        *error = folder + "/episode.txt: missing";
+        return false;
+    }
+    if (!parse_episode_text(*head, episode, error)) return false;
+
+    std::vector<level_source> levels(level_count);
+    for (int l = 0; l < level_count; l++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/level_%02d.txt", l);
+        const source_file* f = find_file(files, folder + name);
+        if (!f) {
+            *error = folder + name + ": missing";
+            return false;
+        }
+        if (!parse_level_text(*f, &levels[static_cast<size_t>(l)], error)) return false;
+    }
+
+    use_sample_key();
+    std::vector<uint8_t> sdata, odata, adata;
+    for (int l = 0; l < level_count; l++) {
+        const level_source& s = levels[static_cast<size_t>(l)];
+        append(&sdata, files::make_terrain_block(s.terrain, l));
+        append(&odata, files::make_object_block(s.objects));
+        append(&adata, files::make_character_start_block(s.starts));
+    }
+
+    // The built-in environment, as account creation sets it.
+    std::memset(&level::episode_env, 0, sizeof level::episode_env);
+    level::set_episode(episode->environment);
+    level::episode_env.current_episode = episode->number;
+    std::vector<uint8_t> edata = files::make_episode_file(level::episode_env);
+
+    // Layer pictures: drawing and compressing take the time, one thread a level.
+    std::array<files::level_layer_blobs, files::layer_levels> layers;
+    {
+        std::vector<std::thread> workers;
+        for (int l = 0; l < level_count; l++)
+            workers.emplace_back([&, l] {
+                std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(levels[static_cast<size_t>(l)]);
+                for (int k = 0; k < files::layers_per_level; k++)
+                    layers[static_cast<size_t>(l)][static_cast<size_t>(k)] =
+                        masked_png(std::move(pngs[static_cast<size_t>(k)]), static_cast<uint8_t>(17 + 29 * (l * 5 + k)));
+            });
+        for (std::thread& t : workers) t.join();
+    }
+    const uint8_t layer_header[files::layer_file_header_size] = {'V', 'K', '_', 'L', 'A', 'Y', 'E', 'R', 'S', '1'};
+    std::vector<uint8_t> gdata1 = files::make_layer_file(layer_header, 0x5A, layers);
+
+    std::vector<files::pack_picture> pictures;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pngs = episode_picture_pngs(
+        episode->number, utf8_of_cp1250(level::episode_env.episode_name_en, sizeof level::episode_env.episode_name_en),
+        utf8_of_cp1250(level::episode_env.episode_name_cz, sizeof level::episode_env.episode_name_cz));
+    for (size_t i = 0; i < pngs.size(); i++)
+        pictures.push_back({pngs[i].first, 0, 1, 0, masked_png(std::move(pngs[i].second), static_cast<uint8_t>(200 + 7 * i))});
+    std::vector<uint8_t> gdata2 = files::make_episode_image_file(pictures);
+
+    for (const auto* blob : {&gdata1, &gdata2})
+        if (blob->empty()) {
+            *error = folder + ": a picture could not be made";
+            return false;
+        }
+
+    // No level has a foreground layer yet: every record holds no rectangle.
+    std::vector<uint8_t> rect4(static_cast<size_t>(level_count) * rect4_record_size, 0);
+
+    out->push_back({"sdata.vkd", std::move(sdata)});
+    out->push_back({"odata.vkd", std::move(odata)});
+    out->push_back({"adata.vkd", std::move(adata)});
+    out->push_back({"edata.vkd", std::move(edata)});
+    out->push_back({"gdata1.vkd", std::move(gdata1)});
+    out->push_back({"gdata2.vkd", std::move(gdata2)});
+    out->push_back({"rect4.vkd", std::move(rect4)});
+    out->push_back({"hne.vkd", help_file(levels, 0, 0x21)});
+    out->push_back({"hnc.vkd", help_file(levels, 1, 0x42)});
+    return true;
+}
+
+bool write_sample_episodes(const std::string& out_dir)
+{
+    std::vector<std::string> folders;
+    for (const source_file& f : episode_text_files()) {
+        std::string folder = f.name.substr(0, f.name.find('/'));
+        if (f.name == folder + "/episode.txt") folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) {
+        episode_source episode;
+        episode_files compiled;
+        std::string error;
+        if (!compile_episode(episode_text_files(), folder, &episode, &compiled, &error)) {
+            std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+            return false;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "ep_%.4d", episode.number);
+        fs::path dir = fs::path(out_dir) / "data" / "episodes" / name;
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        for (const auto& [file, bytes] : compiled) {
+            std::ofstream f(dir / file, std::ios::binary | std::ios::trunc);
+            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            f.close();
+            if (!f) {
+                std::fprintf(stderr, "mkdata: cannot write %s\n", (dir / file).string().c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace mkdata

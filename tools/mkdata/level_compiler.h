@@ -1,0 +1,73 @@
+#pragma once
+// The level compiler: an episode's readable text form (episode.txt and
+// level_00.txt .. level_09.txt, described at the top of episode.txt) made
+// into the files of its folder data/episodes/ep_NNNN. It refuses what the
+// game could not load, with a message that names the file and line.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "level/level_records.h"
+
+namespace mkdata {
+
+// One file of the text form: its name ("ep_0001/level_03.txt") and text.
+struct source_file {
+    std::string name;
+    std::string text;
+};
+
+// Every file of the text form under tools/mkdata/episodes, built in.
+const std::vector<source_file>& episode_text_files();
+
+constexpr int absent_start = 10000;  // start x of an absent character
+
+// One level as its text gives it.
+struct level_source {
+    uint8_t terrain[level::grid_cells] = {};  // terrain_kind, cell x * 36 + y
+    int32_t starts[level::character_count][2] = {{absent_start, 0}, {absent_start, 0}, {absent_start, 0}};
+    level::level_object objects[level::max_objects] = {};  // record 0 stays empty
+    int object_count = 0;                                  // records 1 .. object_count in use
+    std::string title[2];                                  // 0 English, 1 Czech (UTF-8)
+    std::vector<std::string> hints[2];
+    std::string keys;  // the key script that solves the level
+};
+
+// Reads one level's text. False with "file:line: why" in *error.
+bool parse_level_text(const source_file& file, level_source* out, std::string* error);
+
+// The episode's settings from its episode.txt.
+struct episode_source {
+    int number = 0;       // folder ep_NNNN
+    int environment = 0;  // the built-in environment record it uses (1..8)
+};
+bool parse_episode_text(const source_file& file, episode_source* out, std::string* error);
+
+// A compiled episode: file names in the folder and their bytes.
+using episode_files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// Compiles the episode whose files lie in folder `folder` of the list
+// ("ep_0001"). False with the reason in *error.
+bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
+                     episode_files* out, std::string* error);
+
+// Compiles every built-in episode into OUT/data/episodes.
+bool write_sample_episodes(const std::string& out_dir);
+
+// --- pieces of the compiler, each in its own file ---
+
+// The five layer pictures of a level drawn from its terrain and objects, as
+// PNG files (level_layers.cpp).
+std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level);
+
+// The episode's own pictures for gdata2.vkd: name and PNG file
+// (episode_pictures.cpp).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(int episode, const std::string& name_en,
+                                                                                const std::string& name_cz);
+
+// UTF-8 to the game's code page 1250; false when a character has no place
+// there.
+bool utf8_to_cp1250(const std::string& utf8, std::string* out);
+
+}  // namespace mkdata

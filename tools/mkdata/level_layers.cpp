@@ -1,0 +1,207 @@
+// The five layer pictures of a level, drawn from its terrain: 1 behind the
+// walls, 2 the walls with ladders, ropes, water, crumbling cells, doors and
+// teleport pads, 3 what stands in front of the characters, 4 the foreground,
+// 5 the shader's second sampler (opaque where light stays on at night).
+#include <cmath>
+
+#include "tools/mkdata/art.h"
+#include "tools/mkdata/level_compiler.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr int width = 1920, height = 1080, cell = level::cell_px;
+
+struct terrain_view {
+    const level_source& level;
+    // Outside the grid counts as empty.
+    uint8_t at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= level::level_width || y >= level::level_height) return level::terrain_empty;
+        return level.terrain[x * level::level_height + y];
+    }
+    bool solid(int x, int y) const
+    {
+        uint8_t t = at(x, y);
+        return t == level::terrain_solid || t == level::terrain_crumble_under || t == level::terrain_crumble_over ||
+               t == level::terrain_solid2;
+    }
+};
+
+rect cell_rect(int x, int y) { return {x * cell, y * cell, x * cell + cell, y * cell + cell}; }
+
+// A small fixed hash for the texture of stones, so that every run draws the same.
+float noise(int x, int y, int k)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ static_cast<uint32_t>(k) * 83492791u;
+    return static_cast<float>(h & 1023) / 1023.0f;
+}
+
+void draw_bricks(canvas& c, rect r, colour base, int x, int y)
+{
+    fill_rect(c, r, shade(base, 0.9f + 0.2f * noise(x, y, 1)));
+    colour mortar = shade(base, 0.6f);
+    int offset = (y % 2) ? 15 : 0;
+    fill_rect(c, {r.left, r.top + 14, r.right, r.top + 16}, mortar);
+    fill_rect(c, {r.left, r.bottom - 1, r.right, r.bottom}, mortar);
+    fill_rect(c, {r.left + offset, r.top, r.left + offset + 2, r.top + 14}, mortar);
+    fill_rect(c, {r.left + (offset + 15) % 30, r.top + 16, r.left + (offset + 15) % 30 + 2, r.bottom}, mortar);
+}
+
+void draw_solid(canvas& c, const terrain_view& t, int x, int y)
+{
+    rect r = cell_rect(x, y);
+    draw_bricks(c, r, rgb(125, 110, 95), x, y);
+    if (!t.solid(x, y - 1) && t.at(x, y - 1) != level::terrain_water) {
+        fill_rect(c, {r.left, r.top, r.right, r.top + 6}, rgb(70, 150, 50));
+        fill_rect(c, {r.left, r.top + 6, r.right, r.top + 8}, rgb(50, 110, 40));
+    }
+}
+
+void draw_crumbling(canvas& c, int x, int y, bool under)
+{
+    rect r = cell_rect(x, y);
+    draw_bricks(c, r, under ? rgb(190, 160, 110) : rgb(175, 140, 120), x, y);
+    colour crack = rgb(60, 45, 30);
+    float cx = r.left + 8 + 14 * noise(x, y, 2), cy = static_cast<float>(r.top + 4);
+    line(c, {cx, cy}, {cx + 5, cy + 10}, 1.5f, crack);
+    line(c, {cx + 5, cy + 10}, {cx - 2, cy + 20}, 1.5f, crack);
+    line(c, {cx + 5, cy + 10}, {cx + 12, cy + 16}, 1.2f, crack);
+}
+
+void draw_metal(canvas& c, int x, int y)
+{
+    rect r = cell_rect(x, y);
+    fill_rect(c, r, rgb(105, 115, 135));
+    outline_rect(c, r, rgb(60, 65, 80), 2);
+    for (float dx : {6.0f, 24.0f})
+        for (float dy : {6.0f, 24.0f}) fill_ellipse(c, {r.left + dx, r.top + dy}, 2, 2, rgb(170, 180, 200));
+}
+
+void draw_rope(canvas& c, const terrain_view& t, int x, int y)
+{
+    rect r = cell_rect(x, y);
+    float cx = r.left + 15.0f;
+    float top = t.at(x, y - 1) == level::terrain_rope ? r.top : r.top + 2.0f;
+    line(c, {cx, top}, {cx, static_cast<float>(r.bottom)}, 4, rgb(150, 110, 60));
+    for (int k = 0; k < 3; ++k) fill_ellipse(c, {cx, r.top + 5.0f + 10 * k}, 3, 2, rgb(110, 80, 40));
+    if (t.at(x, y - 1) != level::terrain_rope) fill_rect(c, {r.left + 6, r.top, r.right - 6, r.top + 4}, rgb(90, 90, 100));
+}
+
+void draw_water(canvas& c, const terrain_view& t, int x, int y, uint8_t alpha)
+{
+    rect r = cell_rect(x, y);
+    bool surface = t.at(x, y - 1) != level::terrain_water;
+    fill_rect(c, {r.left, r.top + (surface ? 6 : 0), r.right, r.bottom}, rgb(40, 110, 200, alpha));
+    if (surface)
+        for (int k = 0; k < 30; k += 2) {
+            float wave = 4 + 2 * std::sin((x * 30 + k) * 0.35f);
+            fill_rect(c, {r.left + k, r.top + static_cast<int>(wave), r.left + k + 2, r.top + 8}, rgb(150, 200, 255, alpha));
+        }
+}
+
+void draw_teleport(canvas& c, const level::level_object& o)
+{
+    rect r{o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height};
+    bool a = o.kind == level::kind_teleport_a;
+    colour glow = a ? rgb(90, 220, 255) : rgb(200, 120, 255);
+    float cx = r.left + 45.0f;
+    outline_ellipse(c, {cx, r.top + 48.0f}, 36, 44, 4, with_alpha(glow, 200));
+    fill_round_rect(c, {r.left + 6, r.bottom - 8, r.right - 6, r.bottom}, 3, shade(glow, 0.5f));
+    fill_rect(c, {r.left + 12, r.bottom - 6, r.right - 12, r.bottom - 3}, glow);
+}
+
+void draw_layer1(canvas& c, const terrain_view& t)
+{
+    // The walls cast a soft shadow on the scenery behind them.
+    for (int x = 0; x < level::level_width; ++x)
+        for (int y = 0; y < level::level_height; ++y)
+            if (t.solid(x, y)) {
+                rect r = cell_rect(x, y);
+                fill_rect(c, {r.left + 6, r.top + 6, r.right + 6, r.bottom + 6}, rgb(20, 20, 30, 90));
+            }
+}
+
+void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
+{
+    for (int x = 0; x < level::level_width; ++x)
+        for (int y = 0; y < level::level_height; ++y) {
+            switch (t.at(x, y)) {
+            case level::terrain_solid: draw_solid(c, t, x, y); break;
+            case level::terrain_crumble_under: draw_crumbling(c, x, y, true); break;
+            case level::terrain_crumble_over: draw_crumbling(c, x, y, false); break;
+            case level::terrain_solid2: draw_metal(c, x, y); break;
+            case level::terrain_ladder: draw_ladder(c, cell_rect(x, y), rgb(160, 115, 60)); break;
+            case level::terrain_rope: draw_rope(c, t, x, y); break;
+            case level::terrain_water: draw_water(c, t, x, y, 110); break;
+            case level::terrain_block_barrier: {
+                rect r = cell_rect(x, y);
+                for (int k = 0; k < 30; k += 6) fill_rect(c, {r.left + k, r.bottom - 3, r.left + k + 3, r.bottom - 1}, rgb(230, 200, 60, 160));
+                break;
+            }
+            default: break;
+            }
+        }
+    for (int i = 1; i <= level.object_count; ++i) {
+        const level::level_object& o = level.objects[i];
+        if (o.kind == level::kind_exit) draw_door(c, {o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height}, rgb(140, 95, 50), 0.7f);
+        if (o.kind == level::kind_teleport_a || o.kind == level::kind_teleport_b) draw_teleport(c, o);
+    }
+}
+
+void draw_layer3(canvas& c, const terrain_view& t)
+{
+    for (int x = 0; x < level::level_width; ++x)
+        for (int y = 0; y < level::level_height; ++y) {
+            if (t.at(x, y) == level::terrain_water) draw_water(c, t, x, y, 50);
+            // Grass blades on a floor stand in front of the feet.
+            if (t.at(x, y) == level::terrain_solid && t.at(x, y - 1) == level::terrain_empty) {
+                rect r = cell_rect(x, y);
+                for (int k = 2; k < 30; k += 7) {
+                    float h = 4 + 5 * noise(x, k, 3);
+                    line(c, {r.left + k + 0.0f, r.top + 2.0f}, {r.left + k + 2.0f, r.top - h}, 1.5f, rgb(80, 170, 60));
+                }
+            }
+        }
+}
+
+void draw_layer4(canvas& c)
+{
+    // Leaves hanging into the corners; drawn only where a level marks a foreground.
+    for (int k = 0; k < 6; ++k) {
+        fill_ellipse(c, {40.0f + 45 * k, 20.0f + 12 * (k % 2)}, 28, 12, rgb(40, 110, 40, 220));
+        fill_ellipse(c, {width - 40.0f - 45 * k, 20.0f + 12 * (k % 2)}, 28, 12, rgb(40, 110, 40, 220));
+    }
+}
+
+void draw_layer5(canvas& c, const level_source& level)
+{
+    for (int i = 1; i <= level.object_count; ++i) {
+        const level::level_object& o = level.objects[i];
+        if (o.kind == level::kind_exit || o.kind == level::kind_teleport_a || o.kind == level::kind_teleport_b)
+            radial_glow(c, {o.px_x + o.width / 2.0f, o.px_y + o.height / 2.0f}, 70, rgb(255, 230, 160, 255));
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level)
+{
+    terrain_view t{level};
+    std::vector<std::vector<uint8_t>> pngs;
+    for (int layer = 1; layer <= 5; ++layer) {
+        canvas c = make_canvas(width, height);
+        switch (layer) {
+        case 1: draw_layer1(c, t); break;
+        case 2: draw_layer2(c, t, level); break;
+        case 3: draw_layer3(c, t); break;
+        case 4: draw_layer4(c); break;
+        default: draw_layer5(c, level); break;
+        }
+        pngs.push_back(encode_png(c));
+    }
+    return pngs;
+}
+
+}  // namespace mkdata

@@ -1,0 +1,360 @@
+// Reading the text form of a level and of an episode.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/system/system.h"
+#include "tools/mkdata/key_script.h"
+#include "tools/mkdata/level_compiler.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr int map_rows = level::level_height;
+constexpr int map_columns = level::level_width;
+constexpr int max_hints = 10;
+constexpr int max_help_row = 51;  // characters of a help row the game keeps
+
+// Terrain kinds by their map character.
+int terrain_of(char c)
+{
+    switch (c) {
+    case '.': return level::terrain_empty;
+    case '#': return level::terrain_solid;
+    case '%': return level::terrain_crumble_under;
+    case '=': return level::terrain_crumble_over;
+    case 'H': return level::terrain_ladder;
+    case 'x': return level::terrain_block_barrier;
+    case '|': return level::terrain_rope;
+    case '&': return level::terrain_solid2;
+    case '~': return level::terrain_water;
+    default: return -1;
+    }
+}
+
+// The object ranges of the table, in the order the file stores them.
+enum object_group { group_block, group_machine, group_static, group_decoration };
+const char* const group_names[] = {"a block", "a machine", "a static object", "a decoration"};
+
+struct object_kind {
+    const char* word;
+    int32_t kind;
+    object_group group;
+    int cells_w, cells_h;    // footprint
+    bool drawn_in_layers;    // pictured in the level's layers, not from the atlas
+};
+
+const object_kind object_kinds[] = {
+    {"block", level::kind_block, group_block, 2, 2, false},
+    {"collectible", level::kind_collectible, group_static, 1, 1, false},
+    {"help", level::kind_help, group_static, 1, 1, false},
+    {"teleport_a", level::kind_teleport_a, group_static, 3, 3, true},
+    {"teleport_b", level::kind_teleport_b, group_static, 3, 3, true},
+    {"exit", level::kind_exit, group_static, 2, 3, true},
+};
+
+// Pictures of the objects drawn from the in-level atlas (anim.vkg).
+constexpr int collectible_sprite_x = 1100, collectible_sprite_y = 1100;  // 8 frames, 30 x 30, gap 2
+constexpr int help_sprite_x = 1380, help_sprite_y = 1100;
+
+struct line_reader {
+    const source_file& file;
+    std::vector<std::string> lines;
+    std::string* error;
+
+    bool fail(size_t index, const std::string& why)
+    {
+        if (error) *error = file.name + ":" + std::to_string(index + 1) + ": " + why;
+        return false;
+    }
+};
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// The text after the first n words of a line.
+std::string rest_after(const std::string& line, int n)
+{
+    size_t i = 0;
+    for (int k = 0; k < n; k++) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) i++;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) i++;
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) i++;
+    size_t end = line.size();
+    while (end > i && std::isspace(static_cast<unsigned char>(line[end - 1]))) end--;
+    return line.substr(i, end - i);
+}
+
+bool number_of(const std::string& text, int* n)
+{
+    if (text.empty() || text.size() > 9) return false;
+    for (size_t i = 0; i < text.size(); i++)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])) && !(i == 0 && text[i] == '-' && text.size() > 1))
+            return false;
+    *n = std::atoi(text.c_str());
+    return true;
+}
+
+bool blank_or_comment(const std::string& line)
+{
+    for (char c : line) {
+        if (c == ';') return true;
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+int language_of(const std::string& word) { return word == "en" ? 0 : word == "cz" ? 1 : -1; }
+
+// A text for the help file: in code page 1250, short enough for its row,
+// and free of the section marker.
+bool help_text_fault(const std::string& text, std::string* why)
+{
+    std::string cp;
+    if (!utf8_to_cp1250(text, &cp)) {
+        *why = "a character that code page 1250 does not have";
+        return true;
+    }
+    if (cp.find('#') != std::string::npos) {
+        *why = "'#' would end the level's help section";
+        return true;
+    }
+    if (cp.size() > max_help_row) {
+        *why = "longer than " + std::to_string(max_help_row) + " characters";
+        return true;
+    }
+    return false;
+}
+
+bool inside(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
+
+void fill_object(level::level_object& o, const object_kind& k, int x, int y)
+{
+    o.interactive = k.group == group_decoration ? 0 : 1;
+    o.is_static = k.group == group_static ? 1 : 0;
+    o.kind = k.kind;
+    o.cell_x = o.cell2_x = x;
+    o.cell_y = o.cell2_y = y;
+    o.px_x = x * level::cell_px;
+    o.px_y = y * level::cell_px;
+    o.width = k.cells_w * level::cell_px;
+    o.height = k.cells_h * level::cell_px;
+    o.state = k.kind == level::kind_block ? 1 : 0;
+    o.passive = k.drawn_in_layers ? 1 : 0;
+    if (k.kind == level::kind_collectible || k.kind == level::kind_help) {
+        bool gem = k.kind == level::kind_collectible;
+        o.sprite_x = gem ? collectible_sprite_x : help_sprite_x;
+        o.sprite_y = gem ? collectible_sprite_y : help_sprite_y;
+        o.anim[2] = 5;             // ticks per picture
+        o.anim[5] = gem ? 8 : 1;   // pictures
+        o.anim[6] = gem ? 1 : 0;   // running
+        o.anim[7] = 2;             // gap
+    }
+    if (k.kind == level::kind_block) {
+        o.sprite_x = 0;
+        o.sprite_y = 0;
+    }
+    o.sprite_rect = {o.sprite_x, o.sprite_y, o.sprite_x + o.width, o.sprite_y + o.height};
+}
+
+struct pending_partner {
+    size_t line;
+    int object;
+    int partner;
+};
+
+}  // namespace
+
+bool parse_level_text(const source_file& file, level_source* out, std::string* error)
+{
+    line_reader r{file, split_lines(file.text), error};
+    *out = level_source{};
+    bool have_map = false;
+    bool have_character = false;
+    object_group last_group = group_block;
+    std::vector<pending_partner> partners;
+
+    for (size_t i = 0; i < r.lines.size(); i++) {
+        const std::string& line = r.lines[i];
+        if (blank_or_comment(line)) continue;
+        std::vector<std::string> w = words_of(line);
+        const std::string& key = w[0];
+
+        if (key == "map") {
+            if (have_map) return r.fail(i, "a second map");
+            if (i + map_rows >= r.lines.size()) return r.fail(i, "the map needs 36 rows of 64 characters after it");
+            for (int y = 0; y < map_rows; y++) {
+                const std::string& row = r.lines[i + 1 + y];
+                if (row.size() != map_columns)
+                    return r.fail(i + 1 + y, "a map row has " + std::to_string(row.size()) + " characters, not 64");
+                for (int x = 0; x < map_columns; x++) {
+                    int t = terrain_of(row[x]);
+                    if (t < 0) return r.fail(i + 1 + y, std::string("unknown map character '") + row[x] + "'");
+                    out->terrain[x * map_rows + y] = static_cast<uint8_t>(t);
+                }
+            }
+            have_map = true;
+            i += map_rows;
+        } else if (key == "title" || key == "hint") {
+            int lang = w.size() > 1 ? language_of(w[1]) : -1;
+            if (lang < 0) return r.fail(i, key + " needs a language, en or cz, then its text");
+            std::string text = rest_after(line, 2);
+            std::string why;
+            if (help_text_fault(text, &why)) return r.fail(i, key + ": " + why);
+            if (key == "title") {
+                if (!out->title[lang].empty()) return r.fail(i, "a second title in " + w[1]);
+                if (text.empty()) return r.fail(i, "an empty title");
+                out->title[lang] = text;
+            } else {
+                if (out->hints[lang].size() == max_hints) return r.fail(i, "more than 10 hints in " + w[1]);
+                out->hints[lang].push_back(text);
+            }
+        } else if (key == "keys") {
+            std::string script = rest_after(line, 1);
+            std::string why;
+            if (parse_key_script(script, &why).empty()) return r.fail(i, why.empty() ? "an empty key script" : why);
+            if (!out->keys.empty()) out->keys += ' ';
+            out->keys += script;
+        } else if (key == "character") {
+            int c = 0, x = 0, y = 0;
+            if (w.size() != 4 || !number_of(w[1], &c) || !number_of(w[2], &x) || !number_of(w[3], &y))
+                return r.fail(i, "character needs its number (1-3) and the cell x y of its upper half");
+            if (c < 1 || c > level::character_count) return r.fail(i, "characters are numbered 1 to 3");
+            if (out->starts[c - 1][0] != absent_start) return r.fail(i, "character " + w[1] + " starts twice");
+            if (!inside(x, y) || !inside(x, y + 1)) return r.fail(i, "the character is off the grid");
+            out->starts[c - 1][0] = x * level::cell_px;
+            out->starts[c - 1][1] = y * level::cell_px;
+            have_character = true;
+        } else {
+            const object_kind* kind = nullptr;
+            for (const object_kind& k : object_kinds)
+                if (key == k.word) kind = &k;
+            if (!kind) return r.fail(i, "unknown word \"" + key + "\"");
+            int x = 0, y = 0;
+            if (w.size() < 3 || !number_of(w[1], &x) || !number_of(w[2], &y))
+                return r.fail(i, key + " needs its cell x y");
+            if (out->object_count == level::max_objects - 1) return r.fail(i, "more than 255 objects");
+            if (kind->group < last_group)
+                return r.fail(i, std::string(group_names[kind->group]) + " after " + group_names[last_group] +
+                                     ": objects go blocks, machines, statics, decorations");
+            last_group = kind->group;
+            if (!inside(x, y) || !inside(x + kind->cells_w - 1, y + kind->cells_h - 1))
+                return r.fail(i, key + " at " + w[1] + " " + w[2] + " is off the grid");
+            int index = ++out->object_count;
+            level::level_object& o = out->objects[index];
+            fill_object(o, *kind, x, y);
+            for (size_t f = 3; f < w.size(); f++) {
+                size_t eq = w[f].find('=');
+                std::string name = w[f].substr(0, eq);
+                int value = 0;
+                if (eq == std::string::npos || !number_of(w[f].substr(eq + 1), &value))
+                    return r.fail(i, "\"" + w[f] + "\" is not a field=number");
+                bool teleport = kind->kind == level::kind_teleport_a || kind->kind == level::kind_teleport_b;
+                if (name == "partner" && teleport)
+                    partners.push_back({i, index, value});
+                else if (name == "material" && kind->kind == level::kind_block && value >= 0 && value < 16) {
+                    o.subtype = value;
+                    o.sprite_y = 62 * value;
+                    o.sprite_rect = {0, o.sprite_y, 60, o.sprite_y + 60};
+                } else
+                    return r.fail(i, "\"" + w[f] + "\" is not a field of " + key);
+            }
+        }
+    }
+    size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
+    if (!have_map) return r.fail(last, "the level has no map");
+    if (!have_character) return r.fail(last, "the level has no character");
+    for (const pending_partner& p : partners) {
+        int32_t own = out->objects[p.object].kind;
+        if (p.partner < 1 || p.partner > out->object_count || out->objects[p.partner].kind != own)
+            return r.fail(p.line, "partner=" + std::to_string(p.partner) + " is not a teleport of the same kind");
+        out->objects[p.object].targets[0] = static_cast<uint8_t>(p.partner);
+    }
+    for (int lang = 0; lang < 2; lang++)
+        if (out->title[lang].empty()) return r.fail(last, std::string("the level has no title in ") + (lang ? "cz" : "en"));
+    if (out->keys.empty()) return r.fail(last, "the level has no key script");
+    return true;
+}
+
+bool parse_episode_text(const source_file& file, episode_source* out, std::string* error)
+{
+    line_reader r{file, split_lines(file.text), error};
+    *out = episode_source{};
+    for (size_t i = 0; i < r.lines.size(); i++) {
+        if (blank_or_comment(r.lines[i])) continue;
+        std::vector<std::string> w = words_of(r.lines[i]);
+        int n = 0;
+        if (w.size() != 2 || !number_of(w[1], &n)) return r.fail(i, "expected a word and a number");
+        if (w[0] == "episode" && n >= 1 && n <= 9999)
+            out->number = n;
+        else if (w[0] == "environment" && n >= 1 && n <= 8)
+            out->environment = n;
+        else
+            return r.fail(i, "expected \"episode 1..9999\" or \"environment 1..8\"");
+    }
+    size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
+    if (out->number == 0 || out->environment == 0) return r.fail(last, "the episode needs its number and environment");
+    return true;
+}
+
+bool utf8_to_cp1250(const std::string& utf8, std::string* out)
+{
+    out->clear();
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        uint32_t cp = 0;
+        int extra = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else {
+            return false;
+        }
+        if (extra > 0 && i + extra >= utf8.size()) return false;
+        for (int k = 1; k <= extra; k++) {
+            unsigned char n = static_cast<unsigned char>(utf8[i + k]);
+            if ((n & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        i += 1 + extra;
+        if (cp < 0x80) {
+            if (cp < 0x20) return false;
+            out->push_back(static_cast<char>(cp));
+            continue;
+        }
+        int byte = -1;
+        for (int b = 0x80; b < 0x100 && byte < 0; b++)
+            if (sys::cp1250_to_unicode(static_cast<uint8_t>(b)) == cp) byte = b;
+        if (byte < 0) return false;
+        out->push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
+}  // namespace mkdata
