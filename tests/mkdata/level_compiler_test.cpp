@@ -15,6 +15,7 @@
 #include "files/level_files.h"
 #include "files/settings.h"
 #include "files/texture_packs.h"
+#include "frame/help_text.h"
 #include "frame/level_panels.h"
 #include "frame/level_phase.h"
 #include "level/character_controller.h"
@@ -165,25 +166,25 @@ TEST_F(SampleEpisode, LayerAndEpisodePicturesLoadAtTheirSizes)
     EXPECT_EQ(shell::error_log_used, 0) << "no picture was missing";
 }
 
-TEST_F(SampleEpisode, HelpTextsHoldEveryLevelsSectionInCodePage1250)
+TEST_F(SampleEpisode, HelpTextsGiveEveryLevelItsTitleAndHints)
 {
-    for (const char* name : {"hne.vkd", "hnc.vkd"}) {
-        std::vector<uint8_t> bytes = *file_of(name);
-        ASSERT_TRUE(files::unscramble_buffer(bytes.data(), bytes.size(), '/'));
-        std::string text(bytes.begin(), bytes.end());
-        size_t at = 0;
+    for (uint8_t lang : {0, 1}) {
+        files::language = lang;
+        frame::load_help_titles(1, 0);
         for (int l = 0; l < 10; l++) {
-            char marker[8];
-            std::snprintf(marker, sizeof marker, "#%02d", l);
-            size_t found = text.find(marker, at);
-            ASSERT_NE(found, std::string::npos) << name << " " << marker;
-            at = found + 3;
+            const mkdata::level_source& src = sample().levels[static_cast<size_t>(l)];
+            std::string title;
+            ASSERT_TRUE(mkdata::utf8_to_cp1250(src.title[lang], &title));
+            EXPECT_EQ(std::string(frame::level_titles[l]), title) << int(lang) << " " << l;
+            frame::load_level_help(1, l);
+            EXPECT_EQ(frame::help_line_count, 1 + static_cast<int>(src.hints[lang].size())) << int(lang) << " " << l;
         }
     }
-    std::vector<uint8_t> cz = *file_of("hnc.vkd");
-    files::unscramble_buffer(cz.data(), cz.size(), '/');
-    // "První krůčky": í is 0xED and ů 0xF9 in code page 1250.
-    EXPECT_NE(std::string(cz.begin(), cz.end()).find("#00Prvn\xED kr\xF9\xE8ky\r\n"), std::string::npos);
+    files::language = 0;
+    // "První krůčky": í is 0xED, ů 0xF9 and č 0xE8 in code page 1250.
+    std::string cz;
+    ASSERT_TRUE(mkdata::utf8_to_cp1250("Prvn\u00ed kr\u016f\u010dky", &cz));
+    EXPECT_EQ(cz, "Prvn\xED kr\xF9\xE8ky");
 }
 
 // Each level's key script, held key by key on the game's own controller,

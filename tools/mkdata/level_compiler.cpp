@@ -13,6 +13,7 @@
 #include "files/layer_pictures.h"
 #include "files/level_files.h"
 #include "files/texture_packs.h"
+#include "frame/help_text.h"
 #include "level/episode_env.h"
 #include "platform/system/system.h"
 #include "tools/mkdata/sample_key.h"
@@ -46,25 +47,21 @@ void use_sample_key()
 
 void append(std::vector<uint8_t>* file, const std::vector<uint8_t>& block) { file->insert(file->end(), block.begin(), block.end()); }
 
-// A help text file: a placeholder byte (the reader puts '/' there), then per
-// level "#NN" and the title, and the hints, each line ended by CR LF.
+// A help text file in the game's own format, titles and hints in code page 1250.
 std::vector<uint8_t> help_file(const std::vector<level_source>& levels, int lang, uint8_t start)
 {
-    std::string text = "/\r\n";
+    std::vector<frame::help_section> sections;
     for (int l = 0; l < level_count; l++) {
-        std::string line;
-        char marker[8];
-        std::snprintf(marker, sizeof marker, "#%02d", l);
-        utf8_to_cp1250(levels[static_cast<size_t>(l)].title[lang], &line);
-        text += marker + line + "\r\n";
-        for (const std::string& hint : levels[static_cast<size_t>(l)].hints[lang]) {
-            utf8_to_cp1250(hint, &line);
-            text += line + "\r\n";
+        const level_source& s = levels[static_cast<size_t>(l)];
+        frame::help_section section{l, {}, {}};
+        utf8_to_cp1250(s.title[lang], &section.title);
+        for (const std::string& hint : s.hints[lang]) {
+            section.hints.emplace_back();
+            utf8_to_cp1250(hint, &section.hints.back());
         }
+        sections.push_back(std::move(section));
     }
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    files::scramble_buffer(bytes.data(), bytes.size(), start);
-    return bytes;
+    return frame::make_help_file(sections, start);
 }
 
 std::vector<uint8_t> masked_png(std::vector<uint8_t> png, uint8_t start)
