@@ -93,7 +93,7 @@ protected:
     test_support::temp_folder folder;
 };
 
-TEST_F(SampleEpisode, WritesEveryFileOfTheFolderAtItsSize)
+void files_at_their_sizes()
 {
     const std::pair<const char*, size_t> sizes[] = {{"sdata.vkd", 10 * 2304}, {"odata.vkd", 10 * 62464}, {"adata.vkd", 240},
                                                    {"edata.vkd", 1644},      {"rect4.vkd", 10 * 1608}};
@@ -104,7 +104,7 @@ TEST_F(SampleEpisode, WritesEveryFileOfTheFolderAtItsSize)
     for (const char* name : {"gdata1.vkd", "gdata2.vkd", "hne.vkd", "hnc.vkd"}) EXPECT_NE(file_of(name), nullptr) << name;
 }
 
-TEST_F(SampleEpisode, EveryLevelLoadsThroughTheGameLoaders)
+void levels_load()
 {
     for (int l = 0; l < 10; l++) {
         SCOPED_TRACE(l);
@@ -134,7 +134,7 @@ TEST_F(SampleEpisode, EveryLevelLoadsThroughTheGameLoaders)
     EXPECT_EQ(shell::error_log_used, 0);
 }
 
-TEST_F(SampleEpisode, EnvironmentIsTheBuiltInEpisodeOne)
+void environment_is_built_in()
 {
     level::episode_record built;
     std::memset(&level::episode_env, 0, sizeof level::episode_env);
@@ -147,7 +147,7 @@ TEST_F(SampleEpisode, EnvironmentIsTheBuiltInEpisodeOne)
     EXPECT_EQ(level::episode_env.day_night_on, 1);
 }
 
-TEST_F(SampleEpisode, LayerAndEpisodePicturesLoadAtTheirSizes)
+void pictures_load()
 {
     files::texture_slot slot{};
     for (int l = 0; l < 10; l++)
@@ -166,7 +166,7 @@ TEST_F(SampleEpisode, LayerAndEpisodePicturesLoadAtTheirSizes)
     EXPECT_EQ(shell::error_log_used, 0) << "no picture was missing";
 }
 
-TEST_F(SampleEpisode, HelpTextsGiveEveryLevelItsTitleAndHints)
+void help_texts_load()
 {
     for (uint8_t lang : {0, 1}) {
         files::language = lang;
@@ -185,6 +185,16 @@ TEST_F(SampleEpisode, HelpTextsGiveEveryLevelItsTitleAndHints)
     std::string cz;
     ASSERT_TRUE(mkdata::utf8_to_cp1250("Prvn\u00ed kr\u016f\u010dky", &cz));
     EXPECT_EQ(cz, "Prvn\xED kr\xF9\xE8ky");
+}
+
+// The episode is compiled once per test process: one test for its files.
+TEST_F(SampleEpisode, FilesLoadThroughTheGameLoaders)
+{
+    files_at_their_sizes();
+    levels_load();
+    environment_is_built_in();
+    pictures_load();
+    help_texts_load();
 }
 
 // Each level's key script, held key by key on the game's own controller,
