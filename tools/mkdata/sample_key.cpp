@@ -1,19 +1,14 @@
 #include "tools/mkdata/sample_key.h"
 
+#include "tools/mkdata/xorshift.h"
+
 namespace mkdata {
 
 namespace {
 
-// xorshift32 from a fixed seed: the same bytes on every run and machine.
 struct stream {
-    uint32_t s;
-    uint8_t next()
-    {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return static_cast<uint8_t>(s >> 24);
-    }
+    xorshift32 r;
+    uint8_t next() { return static_cast<uint8_t>(r.next() >> 24); }
 };
 
 }  // namespace
@@ -21,7 +16,7 @@ struct stream {
 std::array<uint8_t, 1024> sample_key_table()
 {
     std::array<uint8_t, 1024> table{};
-    stream r{0x5EED1234u};
+    stream r{{0x5EED1234u}};
     // No zero bytes: a zero would leave its positions unmasked.
     for (uint8_t& b : table)
         do b = r.next();
@@ -32,7 +27,7 @@ std::array<uint8_t, 1024> sample_key_table()
 std::array<uint8_t, 100> sample_level_key_starts()
 {
     std::array<uint8_t, 100> starts{};
-    stream r{0x0BADF00Du};
+    stream r{{0x0BADF00Du}};
     for (uint8_t& b : starts) b = r.next();
     return starts;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tools/mkdata/sound_io.h"
+#include "tools/mkdata/xorshift.h"
 
 namespace mkdata {
 
@@ -16,17 +17,7 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr int loop_slots[] = {4,  14, 19,  31,  36,  37,  39,  51,  52,  53,  55,  58,  61,  72,  73,  77,  83,
                               84, 86, 103, 105, 117, 119, 124, 128, 134, 135, 136, 146, 147, 148, 149, 155, 175};
 
-struct rng {
-    uint32_t s;
-    uint32_t next()
-    {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    float unit() { return (next() >> 8) / 16777216.0f; }  // 0..1
-};
+using rng = xorshift32;
 
 enum class kind { click, blip, buzz, step, knock, thud, chime, cry, whoosh, zap, splash, tone, sweep, noise };
 
