@@ -1,15 +1,17 @@
 #include "tools/mkdata/generate.h"
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "files/key_stream.h"
+#include "files/settings.h"
+#include "files/shader_file.h"
+#include "files/texture_packs.h"
 #include "tools/mkdata/fonts.h"
+#include "tools/mkdata/game_files.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/sounds.h"
 
@@ -84,42 +86,47 @@ bool write_fonts(const fs::path& graphic)
     return true;
 }
 
+// The key file comes first: the masked files are made with its stream. The
+// episode folders come from the level compiler.
+bool write_game_files(const std::string& out)
+{
+    if (!write_file(data_file(out, files::key_file_path), key_file()) ||
+        !write_file(data_file(out, files::settings_path), settings_file()))
+        return false;
+    std::string error;
+    std::vector<uint8_t> shaders = shader_file(&error);
+    if (shaders.empty()) {
+        std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+        return false;
+    }
+    if (!write_file(data_file(out, files::shader_file_path), shaders)) return false;
+    for (int pack = 1; pack <= files::pack_count; ++pack) {
+        char path[32];
+        std::snprintf(path, sizeof path, "data\\graphic\\pack%d.vkd", pack);
+        std::vector<uint8_t> bytes;
+        if (!texture_pack_file(pack, &bytes) || !write_file(data_file(out, path), bytes)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool write_data(const std::string& out_dir)
 {
     fs::path data = fs::path(out_dir) / "data";
-    return write_sounds(data / "sounds") && write_fonts(data / "graphic");
+    return write_sounds(data / "sounds") && write_fonts(data / "graphic") && write_game_files(out_dir);
 }
 
 bool write_loose_pictures(const std::string& out_dir)
 {
-    if (!text_init()) return false;
+    std::vector<std::vector<uint8_t>> pngs;
+    if (!pack1_pngs(&pngs)) return false;
     const std::vector<picture_spec>& list = pack1_pictures();
-    std::atomic<size_t> next{0};
-    std::atomic<bool> ok{true};
-    std::mutex report;
-    auto worker = [&] {
-        for (size_t i = next++; i < list.size(); i = next++) {
-            canvas c;
-            std::string error;
-            if (!make_checked_picture(list[i], &c, &error)) {
-                std::lock_guard<std::mutex> lock(report);
-                std::fprintf(stderr, "mkdata: %s\n", error.c_str());
-                ok = false;
-                continue;
-            }
-            std::string name = fs::path(list[i].name).replace_extension(".png").string();
-            std::vector<uint8_t> png = encode_png(c);
-            std::lock_guard<std::mutex> lock(report);
-            if (png.empty() || !write_file(fs::path(out_dir) / "pictures" / name, png)) ok = false;
-        }
-    };
-    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> threads;
-    for (unsigned k = 0; k < n; ++k) threads.emplace_back(worker);
-    for (std::thread& t : threads) t.join();
-    return ok;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string name = fs::path(list[i].name).replace_extension(".png").string();
+        if (!write_file(fs::path(out_dir) / "pictures" / name, pngs[i])) return false;
+    }
+    return true;
 }
 
 }  // namespace mkdata

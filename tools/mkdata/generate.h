@@ -4,7 +4,8 @@
 
 namespace mkdata {
 
-// OUT/data/sounds (samples and music) and OUT/data/graphic (font packs).
+// OUT/data: sounds (samples and music), graphic (font and texture packs),
+// opdata (key stream, settings, shaders) and episode 1's record.
 bool write_data(const std::string& out_dir);
 
 // OUT/pictures/<name>.png for every picture of pack 1, made and checked.

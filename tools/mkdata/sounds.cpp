@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/music.h"
 #include "tools/mkdata/sound_io.h"
 #include "tools/mkdata/xorshift.h"
 
@@ -159,8 +160,9 @@ std::vector<int16_t> synthesise_sample(int slot) { return is_loop_slot(slot) ? l
 
 bool mark_music_bytes(std::vector<uint8_t>* ogg)
 {
-    if (ogg->size() < 13 || !std::equal(ogg->begin(), ogg->begin() + 4, "OggS")) return false;
-    std::copy(music_marker, music_marker + 13, ogg->begin());
+    constexpr size_t n = audio::music_marker_size;
+    if (ogg->size() < n || !std::equal(ogg->begin(), ogg->begin() + n, audio::ogg_start)) return false;
+    std::copy(audio::music_marker, audio::music_marker + n, ogg->begin());
     return true;
 }
 

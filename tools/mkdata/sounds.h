@@ -23,8 +23,8 @@ constexpr int music_track_count = 5;  // q00 .. q04
 // that two runs give the same bytes; empty on failure.
 std::vector<uint8_t> music_ogg(int track);
 
-// The stored form of a music file: its first 13 bytes replaced by the marker.
-constexpr char music_marker[] = "VK_MUSIC_FILE";
+// The stored form of a music file: its first 13 bytes, which must be the
+// ones the game puts back, replaced by the game's marker.
 bool mark_music_bytes(std::vector<uint8_t>* ogg);
 
 }  // namespace mkdata

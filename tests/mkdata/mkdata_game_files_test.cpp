@@ -1,0 +1,129 @@
+// The generated data folder opened with the game's own readers: whatever the
+// generator writes, the game must take as it is.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/key_stream.h"
+#include "files/level_files.h"
+#include "files/settings.h"
+#include "files/texture_packs.h"
+#include "level/episode_env.h"
+#include "platform/gfx/picture_decode.h"
+#include "platform/record/record_log.h"
+#include "shell/pixel_shaders.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/level_fixtures.h"
+#include "tools/mkdata/pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MkdataGameFiles : public test_support::GameTest {
+protected:
+    // ctest generates the folder once for all these tests (MKDATA_OUT); run
+    // by hand, the suite makes its own.
+    static void SetUpTestSuite()
+    {
+        if (const char* given = std::getenv("MKDATA_OUT")) {
+            out = given;
+            generated = fs::exists(out / "data");
+            return;
+        }
+        out = fs::temp_directory_path() / ("mkdata_game_files_" + std::to_string(::getpid()));
+        own = true;
+        fs::remove_all(out);
+        std::string cmd = std::string(MKDATA_PATH) + " " + out.string() + " 2>/dev/null";
+        generated = std::system(cmd.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        if (own) fs::remove_all(out);
+    }
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        ASSERT_TRUE(generated);
+        old = fs::current_path();
+        fs::current_path(out);
+        ASSERT_TRUE(files::load_key_stream());
+    }
+    void TearDown() override
+    {
+        files::close_texture_packs();
+        fs::current_path(old);
+        GameTest::TearDown();
+    }
+    static inline fs::path out;
+    static inline bool generated = false;
+    static inline bool own = false;
+    fs::path old;
+};
+
+TEST_F(MkdataGameFiles, SettingsAreTheDefaultsWithSoundAndNoIntro)
+{
+    EXPECT_EQ(fs::file_size("data/opdata/setting.vkd"), sizeof(files::settings_record));
+    files::reset_settings();
+    files::sound_volume = 255;
+    files::skip_intro = 1;
+    const files::settings_record want = files::settings_to_record();
+    files::sound_volume = 0;
+    files::load_settings();
+    const files::settings_record got = files::settings_to_record();
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+    EXPECT_EQ(files::sound_volume, 255);
+    EXPECT_EQ(files::skip_intro, 1);
+}
+
+TEST_F(MkdataGameFiles, EveryPackOnePictureDecodesAtItsListedSize)
+{
+    ASSERT_TRUE(files::open_texture_packs());
+    const std::vector<mkdata::picture_spec>& list = mkdata::pack1_pictures();
+    ASSERT_EQ(files::texture_packs[0].count, list.size());
+    EXPECT_EQ(files::texture_packs[1].count, 0);
+    EXPECT_EQ(files::texture_packs[2].count, 0);
+    for (const mkdata::picture_spec& spec : list) {
+        SCOPED_TRACE(spec.name);
+        int index = files::find_pack_entry(files::pack_general, spec.name.c_str());
+        ASSERT_GE(index, 0);
+        const files::texture_pack_entry* e = files::pack_entry(files::pack_general, index);
+        std::vector<uint8_t> blob(e->size);
+        ASSERT_TRUE(files::read_pack_entry(files::pack_general, index, blob.data()));
+        gfx::picture p;
+        ASSERT_TRUE(gfx::decode_picture(blob.data(), blob.size(), &p));
+        EXPECT_EQ(p.width, spec.width);
+        EXPECT_EQ(p.height, spec.height);
+    }
+}
+
+TEST_F(MkdataGameFiles, ThreeShadersLoadWithTheirConstants)
+{
+    ASSERT_EQ(shell::load_pixel_shaders(), 1);
+    ASSERT_EQ(shell::shader_count, 3);
+    EXPECT_EQ(record::count("gfx.pixel_shader_create shader="), 3);
+    gfx::pixel_shader_set_float(shell::shader_table[0].shader, "light_intensity", 0.25f);
+    EXPECT_NE(record::find("gfx.shader_float").find("light_intensity=0.25 c1"), std::string::npos);
+}
+
+TEST_F(MkdataGameFiles, EpisodeOneRecordReadsBackUnchanged)
+{
+    level::set_episode(1);
+    const level::episode_record built = level::episode_env;
+    level::set_episode(0);
+    ASSERT_TRUE(files::load_episode_env(1, 3));
+    // The episode's pictures are not generated yet, so the log may name them.
+    EXPECT_EQ(test_support::error_log_text().find("out of range"), std::string::npos);
+    EXPECT_EQ(level::episode_env.backdrop_shader, built.backdrop_shader);
+    EXPECT_EQ(level::episode_env.scene_shader, built.scene_shader);
+    EXPECT_EQ(level::episode_env.day_night_on, built.day_night_on);
+    EXPECT_STREQ(level::episode_env.episode_name_en, built.episode_name_en);
+    EXPECT_EQ(files::make_episode_file(level::episode_env), files::make_episode_file(built));
+}
+
+}  // namespace

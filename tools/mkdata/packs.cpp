@@ -1,0 +1,68 @@
+// The texture packs: pictures encoded as PNG, masked, stored with the game's
+// pack writer.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "files/key_stream.h"
+#include "files/texture_packs.h"
+#include "tools/mkdata/game_files.h"
+#include "tools/mkdata/pictures.h"
+#include "tools/mkdata/xorshift.h"
+#include "tools/mkdata/text.h"
+
+namespace mkdata {
+
+bool pack1_pngs(std::vector<std::vector<uint8_t>>* pngs)
+{
+    if (!text_init()) return false;
+    const std::vector<picture_spec>& list = pack1_pictures();
+    pngs->assign(list.size(), {});
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::mutex report;
+    // The large atlases dominate; pictures are made on several threads, each
+    // into its own slot, so the output does not depend on the order.
+    auto worker = [&] {
+        for (size_t i = next++; i < list.size(); i = next++) {
+            canvas c;
+            std::string error;
+            if (!make_checked_picture(list[i], &c, &error)) {
+                std::lock_guard<std::mutex> lock(report);
+                std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+                ok = false;
+                continue;
+            }
+            (*pngs)[i] = encode_png(c);
+            if ((*pngs)[i].empty()) ok = false;
+        }
+    };
+    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned k = 0; k < n; ++k) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+    return ok;
+}
+
+bool texture_pack_file(int pack, std::vector<uint8_t>* bytes)
+{
+    std::vector<files::pack_picture> pictures;
+    if (pack == files::pack_general) {
+        std::vector<std::vector<uint8_t>> pngs;
+        if (!pack1_pngs(&pngs)) return false;
+        const std::vector<picture_spec>& list = pack1_pictures();
+        xorshift32 random{0x504B0001u};
+        for (size_t i = 0; i < list.size(); ++i) {
+            files::pack_picture p{list[i].name, files::image_masked_png, 1, random.next(),
+                                  std::move(pngs[i])};
+            if (!files::scramble_png(p.blob.data(), p.blob.size(), static_cast<uint8_t>(random.next() >> 24))) return false;
+            pictures.push_back(std::move(p));
+        }
+    }
+    *bytes = files::make_texture_pack(pictures);
+    return true;
+}
+
+}  // namespace mkdata
