@@ -27,24 +27,13 @@ namespace {
 
 class MkdataGameFiles : public test_support::GameTest {
 protected:
-    // ctest generates the folder once for all these tests (MKDATA_OUT); run
-    // by hand, the suite makes its own.
+    // ctest generates the folder once for all these tests; run by hand, the
+    // suite makes it when it is not there.
     static void SetUpTestSuite()
     {
-        if (const char* given = std::getenv("MKDATA_OUT")) {
-            out = given;
-            generated = fs::exists(out / "data");
-            return;
-        }
-        out = fs::temp_directory_path() / ("mkdata_game_files_" + std::to_string(::getpid()));
-        own = true;
-        fs::remove_all(out);
+        out = MKDATA_GENERATED;
         std::string cmd = std::string(MKDATA_PATH) + " " + out.string() + " 2>/dev/null";
-        generated = std::system(cmd.c_str()) == 0;
-    }
-    static void TearDownTestSuite()
-    {
-        if (own) fs::remove_all(out);
+        generated = fs::exists(out / "data") || std::system(cmd.c_str()) == 0;
     }
     void SetUp() override
     {
@@ -62,7 +51,6 @@ protected:
     }
     static inline fs::path out;
     static inline bool generated = false;
-    static inline bool own = false;
     fs::path old;
 };
 
