@@ -104,6 +104,7 @@ TEST_F(MkdataGameFiles, EpisodeOneRecordReadsBackUnchanged)
     level::set_episode(1);
     const level::episode_record built = level::episode_env;
     level::set_episode(0);
+    fs::remove("ERROR_LOG.dta");  // the folder is shared with earlier runs
     ASSERT_TRUE(files::load_episode_env(1, 3));
     // The episode's pictures are not generated yet, so the log may name them.
     EXPECT_EQ(test_support::error_log_text().find("out of range"), std::string::npos);
