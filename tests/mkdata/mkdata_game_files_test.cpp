@@ -11,6 +11,7 @@
 
 #include "files/key_stream.h"
 #include "files/level_files.h"
+#include "files/masked_text.h"
 #include "files/settings.h"
 #include "files/texture_packs.h"
 #include "level/episode_env.h"
@@ -19,6 +20,7 @@
 #include "shell/pixel_shaders.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
+#include "tools/mkdata/book_texts.h"
 #include "tools/mkdata/pictures.h"
 
 namespace fs = std::filesystem;
@@ -69,24 +71,38 @@ TEST_F(MkdataGameFiles, SettingsAreTheDefaultsWithSoundAndNoIntro)
     EXPECT_EQ(files::skip_intro, 1);
 }
 
-TEST_F(MkdataGameFiles, EveryPackOnePictureDecodesAtItsListedSize)
+TEST_F(MkdataGameFiles, EveryPackPictureDecodesAtItsListedSize)
 {
     ASSERT_TRUE(files::open_texture_packs());
-    const std::vector<mkdata::picture_spec>& list = mkdata::pack1_pictures();
-    ASSERT_EQ(files::texture_packs[0].count, list.size());
-    EXPECT_EQ(files::texture_packs[1].count, 0);
-    EXPECT_EQ(files::texture_packs[2].count, 0);
-    for (const mkdata::picture_spec& spec : list) {
-        SCOPED_TRACE(spec.name);
-        int index = files::find_pack_entry(files::pack_general, spec.name.c_str());
-        ASSERT_GE(index, 0);
-        const files::texture_pack_entry* e = files::pack_entry(files::pack_general, index);
-        std::vector<uint8_t> blob(e->size);
-        ASSERT_TRUE(files::read_pack_entry(files::pack_general, index, blob.data()));
-        gfx::picture p;
-        ASSERT_TRUE(gfx::decode_picture(blob.data(), blob.size(), &p));
-        EXPECT_EQ(p.width, spec.width);
-        EXPECT_EQ(p.height, spec.height);
+    EXPECT_EQ(files::texture_packs[files::pack_animation - 1].count, 0);
+    for (int pack : {files::pack_general, files::pack_book}) {
+        const std::vector<mkdata::picture_spec>& list =
+            pack == files::pack_general ? mkdata::pack1_pictures() : mkdata::pack3_pictures();
+        ASSERT_EQ(files::texture_packs[pack - 1].count, list.size());
+        for (const mkdata::picture_spec& spec : list) {
+            SCOPED_TRACE(spec.name);
+            int index = files::find_pack_entry(pack, spec.name.c_str());
+            ASSERT_GE(index, 0);
+            const files::texture_pack_entry* e = files::pack_entry(pack, index);
+            std::vector<uint8_t> blob(e->size);
+            ASSERT_TRUE(files::read_pack_entry(pack, index, blob.data()));
+            gfx::picture p;
+            ASSERT_TRUE(gfx::decode_picture(blob.data(), blob.size(), &p));
+            EXPECT_EQ(p.width, spec.width);
+            EXPECT_EQ(p.height, spec.height);
+        }
+    }
+}
+
+TEST_F(MkdataGameFiles, BookTextsUnmaskToTheirPlainText)
+{
+    for (const mkdata::text_file& t : mkdata::text_files()) {
+        if (t.make != mkdata::book_text) continue;  // help files: the level compiler's tests
+        SCOPED_TRACE(t.path);
+        const std::string plain = t.make(t.language);
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(files::read_masked_text(t.path, plain[0], &got));
+        EXPECT_EQ(std::string(got.begin(), got.end()), plain);
     }
 }
 

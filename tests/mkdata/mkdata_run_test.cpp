@@ -46,8 +46,8 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
         ++files;
     }
     // 177 samples, 5 music tracks, 4 font packs, 3 texture packs, the key,
-    // settings and shader files, the 9 files of episode 1.
-    EXPECT_EQ(files, 201);
+    // settings and shader files, the 2 book texts, the 9 files of episode 1.
+    EXPECT_EQ(files, 203);
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "w176.wav"));
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "q04.vkm"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack9.vkd"));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/mkdata/pictures.h"
+
 namespace mkdata {
 
 // Where a game path ("data\\opdata\\sdata.vkd") lands under the output folder.
@@ -25,12 +27,16 @@ std::vector<uint8_t> shader_file(std::string* error);
 constexpr int sample_shader_count = 3;
 extern const char* const sample_shader_files[sample_shader_count];
 
-// Every picture of pack 1 as PNG file bytes, in the order of the list.
+// Every picture of a list as PNG file bytes, in the order of the list.
 // False, with the reasons on stderr, when a picture does not match its row.
-bool pack1_pngs(std::vector<std::vector<uint8_t>>* pngs);
+bool picture_pngs(const std::vector<picture_spec>& list, std::vector<std::vector<uint8_t>>* pngs);
 
-// Texture pack 1, 2 or 3 as stored ("VK_IMG_PKG", masked PNG entries). Pack
-// 1 holds every picture of the list; packs 2 and 3 are empty for now.
+// Texture pack 1, 2 or 3 as stored ("VK_IMG_PKG", masked PNG entries): pack
+// 1 and pack 3 hold every picture of their lists; pack 2 is empty for now.
 bool texture_pack_file(int pack, std::vector<uint8_t>* bytes);
+
+// A book text of text_files(), masked. (The episodes' help files come from
+// the level compiler.)
+std::vector<uint8_t> masked_text_file(size_t index);
 
 }  // namespace mkdata

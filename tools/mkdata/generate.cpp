@@ -10,6 +10,7 @@
 #include "files/settings.h"
 #include "files/shader_file.h"
 #include "files/texture_packs.h"
+#include "tools/mkdata/book_texts.h"
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/game_files.h"
 #include "tools/mkdata/pictures.h"
@@ -106,6 +107,9 @@ bool write_game_files(const std::string& out)
         std::vector<uint8_t> bytes;
         if (!texture_pack_file(pack, &bytes) || !write_file(data_file(out, path), bytes)) return false;
     }
+    for (size_t i = 0; i < text_files().size(); ++i)
+        if (text_files()[i].make == book_text && !write_file(data_file(out, text_files()[i].path), masked_text_file(i)))
+            return false;
     return true;
 }
 
@@ -120,7 +124,7 @@ bool write_data(const std::string& out_dir)
 bool write_loose_pictures(const std::string& out_dir)
 {
     std::vector<std::vector<uint8_t>> pngs;
-    if (!pack1_pngs(&pngs)) return false;
+    if (!picture_pngs(pack1_pictures(), &pngs)) return false;
     const std::vector<picture_spec>& list = pack1_pictures();
     for (size_t i = 0; i < list.size(); ++i) {
         std::string name = fs::path(list[i].name).replace_extension(".png").string();

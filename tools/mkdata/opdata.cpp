@@ -7,8 +7,10 @@
 #include <iterator>
 
 #include "files/key_stream.h"
+#include "files/masked_text.h"
 #include "files/settings.h"
 #include "files/shader_file.h"
+#include "tools/mkdata/book_texts.h"
 #include "tools/mkdata/game_files.h"
 #include "tools/mkdata/sample_key.h"
 #include "tools/mkdata/xorshift.h"
@@ -75,6 +77,13 @@ std::vector<uint8_t> shader_file(std::string* error)
         }
     }
     return files::make_shader_file(records);
+}
+
+std::vector<uint8_t> masked_text_file(size_t index)
+{
+    const text_file& t = text_files()[index];
+    xorshift32 random{0x54585400u + static_cast<uint32_t>(index)};
+    return files::make_masked_text(t.make(t.language), static_cast<uint8_t>(random.next() >> 24));
 }
 
 }  // namespace mkdata

@@ -15,10 +15,9 @@
 
 namespace mkdata {
 
-bool pack1_pngs(std::vector<std::vector<uint8_t>>* pngs)
+bool picture_pngs(const std::vector<picture_spec>& list, std::vector<std::vector<uint8_t>>* pngs)
 {
     if (!text_init()) return false;
-    const std::vector<picture_spec>& list = pack1_pictures();
     pngs->assign(list.size(), {});
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
@@ -48,18 +47,18 @@ bool pack1_pngs(std::vector<std::vector<uint8_t>>* pngs)
 
 bool texture_pack_file(int pack, std::vector<uint8_t>* bytes)
 {
+    static const std::vector<picture_spec> none;
+    const std::vector<picture_spec>& list = pack == files::pack_general ? pack1_pictures()
+                                            : pack == files::pack_book  ? pack3_pictures()
+                                                                        : none;
+    std::vector<std::vector<uint8_t>> pngs;
+    if (!picture_pngs(list, &pngs)) return false;
+    xorshift32 random{0x504B0000u + static_cast<uint32_t>(pack)};
     std::vector<files::pack_picture> pictures;
-    if (pack == files::pack_general) {
-        std::vector<std::vector<uint8_t>> pngs;
-        if (!pack1_pngs(&pngs)) return false;
-        const std::vector<picture_spec>& list = pack1_pictures();
-        xorshift32 random{0x504B0001u};
-        for (size_t i = 0; i < list.size(); ++i) {
-            files::pack_picture p{list[i].name, files::image_masked_png, 1, random.next(),
-                                  std::move(pngs[i])};
-            if (!files::scramble_png(p.blob.data(), p.blob.size(), static_cast<uint8_t>(random.next() >> 24))) return false;
-            pictures.push_back(std::move(p));
-        }
+    for (size_t i = 0; i < list.size(); ++i) {
+        files::pack_picture p{list[i].name, files::image_masked_png, 1, random.next(), std::move(pngs[i])};
+        if (!files::scramble_png(p.blob.data(), p.blob.size(), static_cast<uint8_t>(random.next() >> 24))) return false;
+        pictures.push_back(std::move(p));
     }
     *bytes = files::make_texture_pack(pictures);
     return true;
