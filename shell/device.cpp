@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/settings.h"
+#include "frame/render_targets.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "shell/drawing_objects.h"
@@ -146,17 +147,23 @@ void handle_device_lost()
     if (!gfx::device_exists()) return;
     if (gfx::test_cooperative_level() != gfx::err_device_not_reset) return;
     drawing_objects_lost();
+    frame::release_all_targets();
     gfx::device_reset(present_params);  // a failure waits for the next activation
+    frame::recreate_all_targets(display_width);
     drawing_objects_reset();
+    frame::bind_second_sampler();
 }
 
-uint8_t reset_device(int32_t /*width of the targets made again*/)
+uint8_t reset_device(int32_t width)
 {
     if (!gfx::device_exists()) return 0;
     if (gfx::test_cooperative_level() != gfx::ok) return 1;
     drawing_objects_lost();
+    frame::release_all_targets();
     if (gfx::device_reset(present_params) != gfx::ok) return 0;
+    frame::recreate_all_targets(width);
     drawing_objects_reset();
+    frame::bind_second_sampler();
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "screens/wait_sign.h"
 #include "shell/frame_timer.h"
 #include "shell/screenshot.h"
+#include "shell/startup_loading.h"
 
 namespace shell {
 
@@ -37,6 +38,8 @@ const state_entry state_table[] = {
     {state_level_results, screens::level_results_screen},
     {state_main_menu, screens::main_menu_screen},
     {state_login, screens::login_screen},
+    {state_loading, loading_state},
+    {state_loading_finish, startup_loading_screen},
 };
 
 }  // namespace

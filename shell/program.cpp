@@ -17,6 +17,7 @@
 #include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
+#include "shell/startup_loading.h"
 
 namespace shell {
 
@@ -40,7 +41,7 @@ struct quit_text {
     const char* czech;
 };
 
-const quit_text quit_texts[8] = {
+const quit_text quit_texts[9] = {
     {nullptr, nullptr},
     {"Primary game textures loading failed.", "Nepodarilo se nacteni primarnich textur hry."},
     {"Pixel shader 2.0 initialization failed.", "Nepodarilo se inicializovat pixel shader 2.0."},
@@ -49,6 +50,7 @@ const quit_text quit_texts[8] = {
     {"Offscreen surface initialization failed.", "Nepodarilo se inicializovat offscreen surface."},
     {"Offscreen backbuffer initialization failed.", "Nepodarilo se inicializovat offscreen backbuffer."},
     {"Loading of packed textures files failed.", "Nepodarilo se otevrit pack soubory textur."},
+    {"Shader sampler surface initialization failed.", "Nepodarilo se inicializovat surface pro sampler shaderu."},
 };
 
 const char* error_caption() { return files::language == 0 ? "Error" : "Chyba"; }
@@ -110,7 +112,7 @@ void show_fatal_error(const char* english, const char* czech)
 
 bool show_quit_code_box(uint32_t code)
 {
-    if (code == 0 || code > 7) return false;
+    if (code == 0 || code > 8) return false;
     show_fatal_error(quit_texts[code].english, quit_texts[code].czech);
     return true;
 }
@@ -166,7 +168,7 @@ bool run_message_loop(int* exit_code)
         }
         m.id = 0;
         if (quit_code != 0) {
-            show_quit_code_box(quit_code);  // a code above 7 has no box
+            show_quit_code_box(quit_code);  // a code above 8 has no box
             *exit_code = 1;
             return false;
         }
@@ -183,6 +185,7 @@ int game_main()
 {
     reset_program_state();
     init_frame_dispatch();
+    init_startup_loading();
     data_version = 6;
 
     // The single-instance guard: a second process asks the first to come to

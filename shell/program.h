@@ -10,7 +10,7 @@ extern int32_t screen_width, screen_height;
 extern uint8_t not_xp;
 // The wParam of the last activation message; frames run while non-zero.
 extern uint32_t app_active;
-// 0, or the start-up failure code 1..7 that ends the loop with a fatal box.
+// 0, or the start-up failure code 1..8 that ends the loop with a fatal box.
 extern uint32_t quit_code;
 // Mouse position / display_scale; cursor_y keeps the letterbox.
 extern int32_t cursor_x, cursor_y;

@@ -68,6 +68,7 @@ bool injected = false;
 std::vector<display_mode> injected_modes;
 int failing_creates = 0, failing_resets = 0, failing_sprite = 0;
 bool failing_line = false;
+int failing_target = 0;
 
 texture* new_texture(int w, int h, bool target)
 {
@@ -123,7 +124,10 @@ void reset()
     injected_modes.clear();
     failing_creates = failing_resets = failing_sprite = 0;
     failing_line = false;
+    failing_target = 0;
 }
+
+void fail_target_create(int nth) { failing_target = nth; }
 
 int texture_id(const texture* t) { return t ? t->id : 0; }
 
@@ -249,6 +253,10 @@ texture* texture_from_file(const char* path)
 texture* texture_create(int width, int height, bool target)
 {
     if (width <= 0 || height <= 0 || width > max_picture_side || height > max_picture_side) return nullptr;
+    if (target && failing_target > 0 && --failing_target == 0) {
+        record::addf("gfx.texture_create failed size=%dx%d target=1", width, height);
+        return nullptr;
+    }
     texture* t = new_texture(width, height, target);
     record::addf("gfx.texture_create tex=%d size=%dx%d target=%d", t->id, width, height, target ? 1 : 0);
     return t;

@@ -20,5 +20,7 @@ void fail_device_creates(int count);
 void fail_device_resets(int count);
 void fail_sprite_create(int nth);
 void fail_line_create();
+// The nth render-target creation from now (1: the next one) fails.
+void fail_target_create(int nth);
 
 }  // namespace gfx::record_gfx

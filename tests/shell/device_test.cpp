@@ -198,11 +198,23 @@ std::vector<std::string> notify_lines(const char* what)
     return out;
 }
 
+// The render targets made again after a reset, at a width.
+std::vector<std::string> target_lines(int width)
+{
+    return {"gfx.texture_create size=46x60 target=1", "gfx.texture_create size=30x30 target=1",
+            "gfx.texture_create size=" + std::to_string(width) + "x" + std::to_string(width * 9 / 16) + " target=1",
+            "gfx.texture_create size=" + std::to_string(width) + "x" + std::to_string(width * 9 / 16) + " target=1"};
+}
+
+// Lines with the prefix, texture numbers left out.
 std::vector<std::string> lines_from(const char* prefix)
 {
     std::vector<std::string> out;
-    for (const std::string& l : record::lines())
+    for (std::string l : record::lines()) {
+        size_t at = l.find(" tex=");
+        if (at != std::string::npos) l.erase(at, l.find_first_of(' ', at + 1) - at);
         if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    }
     return out;
 }
 
@@ -225,9 +237,17 @@ TEST_F(DeviceTest, LostDeviceIsResetOnActivationOnlyWhenItCanBe)
     shell::window_proc(sys::msg_activate, 1, 0);
     std::vector<std::string> expected = notify_lines("on_lost");
     expected.push_back("gfx.device_reset width=1366 height=768 refresh=60");
+    for (const std::string& l : target_lines(1366)) expected.push_back(l);
     for (const std::string& l : notify_lines("on_reset")) expected.push_back(l);
     std::vector<std::string> got = lines_from("gfx.");
     EXPECT_EQ(got, expected);
+
+    // The next reset releases the four targets first and makes them again.
+    record::clear();
+    gfx::force_cooperative_level(gfx::err_device_not_reset);
+    shell::handle_device_lost();
+    EXPECT_EQ(record::count("gfx.texture_release"), 4);
+    EXPECT_EQ(record::count("gfx.texture_create"), 4);
 
     // A failed reset is not reported; the next activation tries again.
     record::clear();
@@ -260,11 +280,13 @@ TEST_F(DeviceTest, ResetForANewMode)
     EXPECT_EQ(shell::reset_device(1280), 0);
     EXPECT_EQ(record::count("gfx.sprite_on_lost"), 10);
     EXPECT_EQ(record::count("gfx.sprite_on_reset"), 0);
+    EXPECT_EQ(record::count("gfx.texture_create"), 0);
 
     record::clear();
     EXPECT_EQ(shell::reset_device(1280), 1);
     std::vector<std::string> expected = notify_lines("on_lost");
     expected.push_back("gfx.device_reset width=1280 height=720 refresh=60");
+    for (const std::string& l : target_lines(1280)) expected.push_back(l);
     for (const std::string& l : notify_lines("on_reset")) expected.push_back(l);
     EXPECT_EQ(lines_from("gfx."), expected);
 }

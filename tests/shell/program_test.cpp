@@ -13,6 +13,7 @@
 #include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/startup_data.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -159,6 +160,7 @@ TEST_F(ProgramTest, QuitCodeBoxesEndTheRunWithoutShutdown)
         {5, "Offscreen surface initialization failed.", "Nepodarilo se inicializovat offscreen surface."},
         {6, "Offscreen backbuffer initialization failed.", "Nepodarilo se inicializovat offscreen backbuffer."},
         {7, "Loading of packed textures files failed.", "Nepodarilo se otevrit pack soubory textur."},
+        {8, "Shader sampler surface initialization failed.", "Nepodarilo se inicializovat surface pro sampler shaderu."},
     };
     for (const row& r : rows) {
         for (uint8_t lang = 0; lang < 2; lang++) {
@@ -178,9 +180,9 @@ TEST_F(ProgramTest, QuitCodeBoxesEndTheRunWithoutShutdown)
     }
 }
 
-TEST_F(ProgramTest, QuitCodeAboveSevenEndsWithoutBox)
+TEST_F(ProgramTest, QuitCodeAboveEightEndsWithoutBox)
 {
-    code_to_set = 8;
+    code_to_set = 9;
     readings = 0;
     sys::set_fake_clock_hook(set_quit_code_after_a_frame);
     EXPECT_EQ(shell::game_main(), 1);
@@ -222,6 +224,8 @@ void deactivate_then_close()
 
 TEST_F(ProgramTest, InactiveWindowSleepsAndDrawsNothing)
 {
+    ASSERT_TRUE(files::load_key_stream());
+    test_support::write_startup_data();  // the frames run past the start-up
     sys::set_fake_clock_hook(deactivate_then_close);
     EXPECT_EQ(shell::game_main(), 0);
     int presents = record::count("gfx.present");

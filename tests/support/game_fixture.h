@@ -12,6 +12,7 @@
 #include "platform/sound/sound_record.h"
 #include "platform/system/system.h"
 #include "platform/system/system_record.h"
+#include "shell/startup_loading.h"
 
 namespace test_support {
 
@@ -26,6 +27,7 @@ protected:
         sys::record_window::reset();
         gfx::record_gfx::reset();
         snd::record_sound::reset();
+        shell::init_startup_loading();  // pictures and targets of the device just dropped
         sys::use_fake_clock(true);
         sys::set_fake_clock_hook(creep_clock);
         std::string scope = "test-" + std::to_string(getpid());

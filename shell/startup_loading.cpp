@@ -1,0 +1,190 @@
+#include "shell/startup_loading.h"
+
+#include <cstring>
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "files/accounts.h"
+#include "files/settings.h"
+#include "files/texture_packs.h"
+#include "frame/layer_compose.h"
+#include "frame/level_pictures.h"
+#include "frame/render_targets.h"
+#include "level/episode_env.h"
+#include "level/level_graphics.h"
+#include "level/level_records.h"
+#include "screens/screen_state.h"
+#include "shell/device.h"
+#include "shell/drawing_helpers.h"
+#include "shell/drawing_objects.h"
+#include "shell/fonts.h"
+#include "shell/frame_dispatch.h"
+#include "shell/pixel_shaders.h"
+#include "shell/program.h"
+#include "shell/screenshot.h"
+
+namespace shell {
+
+int32_t startup_fade = 255;
+files::texture_slot cover_picture;
+files::texture_slot blank_picture;
+files::texture_slot progress_frames_picture;
+uint8_t video_open = 0;
+
+namespace {
+
+constexpr uint32_t opaque_white = 0xFFFFFFFF;
+constexpr int32_t fade_step = 10;
+
+struct progress_frame {
+    int32_t step;
+    gfx::rect source;
+};
+const progress_frame progress_frames[] = {
+    {0, {1000, 0, 1200, 200}}, {20, {0, 0, 200, 200}},   {40, {200, 0, 400, 200}},
+    {60, {400, 0, 600, 200}},  {80, {600, 0, 800, 200}}, {100, {800, 0, 1000, 200}},
+};
+
+}  // namespace
+
+void init_startup_loading()
+{
+    startup_fade = 255;
+    video_open = 0;
+    for (files::texture_slot* slot : {&cover_picture, &blank_picture, &progress_frames_picture, &screens::screen_background,
+                                      &screens::cursor_picture, &screens::anim_atlas})
+        *slot = files::texture_slot{};
+    frame::init_level_pictures();
+    frame::init_render_targets();
+    level::init_level_graphics();
+}
+
+bool progress_frame_rect(int32_t step, gfx::rect* out)
+{
+    for (const progress_frame& f : progress_frames)
+        if (f.step == step) {
+            *out = f.source;
+            return true;
+        }
+    return false;
+}
+
+float progress_frame_scale(uint8_t brightness)
+{
+    float dark = static_cast<float>(255 - brightness);
+    return (97537.5f - dark * dark) / 97537.5f;
+}
+
+void draw_loading_progress(int32_t step, uint8_t brightness)
+{
+    uint32_t colour = 0xFF000000u + brightness * 0x010101u;
+    gfx::clear(0x00000000);
+    gfx::begin_scene();
+    gfx::sprite_begin(main_sprite, gfx::sprite_alpha_blend);
+    gfx::sprite_draw(main_sprite, cover_picture.texture, nullptr, 0, 0, 0, letterbox_offset, colour);
+    gfx::sprite_end(main_sprite);
+
+    // The transform scales about the origin, so the position is divided by
+    // the scale to keep the frame's centre on the design point.
+    float f = progress_frame_scale(brightness);
+    gfx::rect source;
+    gfx::sprite_begin(progress_sprite, gfx::sprite_alpha_blend);
+    gfx::sprite_set_transform(progress_sprite, gfx::matrix_scaling(display_scale * f, display_scale * f));
+    if (progress_frame_rect(step, &source))
+        gfx::sprite_draw(progress_sprite, progress_frames_picture.texture, &source, 100, 100, 959.0f / f,
+                         (607.0f + letterbox_offset) / f, colour);
+    gfx::sprite_end(progress_sprite);
+    gfx::end_scene();
+    gfx::present();
+}
+
+void init_game_data()
+{
+    create_fonts();
+    std::memset(level::crack_grid, 0, sizeof level::crack_grid);
+    audio::init_audio();
+    level::episode_env.current_episode = 0;
+    level::episode_env.episode_sample_count = 0;
+    files::start_accounts();
+    frame::alloc_animation_slots();
+    audio::scan_music_files();
+    files::logged_in = 0;
+    video_open = 0;
+    screens::menu_cover_alpha = 255;
+    screens::menu_pictures_pending = 1;
+}
+
+void loading_state()
+{
+    load_private_fonts();
+    if (!files::open_texture_packs()) {
+        quit_code = 7;
+        return;
+    }
+    if (files::load_texture(&cover_picture, "data\\graphic\\loading.vkg", -1) |
+        files::load_texture(&blank_picture, "data\\graphic\\blank.vkg", -1) |
+        files::load_texture(&progress_frames_picture, "data\\graphic\\loadingp.vkg", -1)) {
+        quit_code = 1;
+        return;
+    }
+    frame::clear_screen_texture(&blank_picture);
+    set_draw_pos_origin();
+    gfx::sprite_begin(main_sprite, gfx::sprite_alpha_blend);
+    gfx::sprite_draw(main_sprite, cover_picture.texture, nullptr, 0, 0, draw_pos.x, draw_pos.y, opaque_white);
+    gfx::sprite_end(main_sprite);
+    init_game_data();
+    if (!load_pixel_shaders()) {
+        quit_code = 2;
+        return;
+    }
+    game_state = state_loading_finish;
+}
+
+uint8_t load_main_textures()
+{
+    draw_loading_progress(0, 255);
+    int failed = files::load_texture(&screens::screen_background, "data\\graphic\\mainscr_cz.vkg", -1);
+    failed += files::load_texture(&screens::cursor_picture, "data\\graphic\\cursor.vkg", -1);
+    failed += files::load_texture(&frame::help_picture, "data\\graphic\\help.vkg", -1);
+    failed += level::load_game_graphics(files::cached_level_key);
+    init_screenshot_numbers();
+    failed += files::load_texture(&frame::wall_layer_picture, "data\\graphic\\blank.vkg", -1);
+    draw_loading_progress(100, 255);
+    return failed == 0 ? 1 : 0;
+}
+
+void startup_loading_screen()
+{
+    if (startup_fade == 255 && !load_main_textures()) {
+        quit_code = 3;
+        return;
+    }
+    startup_fade -= fade_step;
+    if (startup_fade > 0) {
+        draw_loading_progress(100, static_cast<uint8_t>(startup_fade));
+        return;
+    }
+    files::release_texture_slot(&progress_frames_picture);
+    files::load_texture(&cover_picture, "data\\graphic\\black.vkg", -1);
+    files::load_default_user();
+
+    if (frame::create_character_target() < 0) {
+        quit_code = 4;
+        return;
+    }
+    if (frame::create_tile_target() < 0) {
+        quit_code = 5;
+        return;
+    }
+    if (frame::create_scene_target(display_width) < 0) {
+        quit_code = 6;
+        return;
+    }
+    if (frame::create_sampler_target(display_width) < 0) {
+        quit_code = quit_sampler_target;
+        return;
+    }
+    game_state = files::skip_intro ? state_main_menu : state_intro_start;
+}
+
+}  // namespace shell
