@@ -27,9 +27,9 @@ inline std::vector<uint8_t> make_bmp(int width, int height, uint32_t argb)
     return gfx::encode_bmp(width, height, px.data(), width * 4);
 }
 
-inline std::vector<uint8_t> make_png(int width, int height, uint32_t argb)
+// A PNG of the given B, G, R, A pixels.
+inline std::vector<uint8_t> make_png_of(int width, int height, std::vector<uint8_t> rgba)
 {
-    std::vector<uint8_t> rgba = solid_bgra(width, height, argb);
     for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
     std::vector<uint8_t> out;
     stbi_write_png_to_func(
@@ -39,6 +39,11 @@ inline std::vector<uint8_t> make_png(int width, int height, uint32_t argb)
         },
         &out, width, height, 4, rgba.data(), width * 4);
     return out;
+}
+
+inline std::vector<uint8_t> make_png(int width, int height, uint32_t argb)
+{
+    return make_png_of(width, height, solid_bgra(width, height, argb));
 }
 
 }  // namespace test_support
