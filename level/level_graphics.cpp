@@ -10,7 +10,9 @@
 #include "files/texture_cache.h"
 #include "files/texture_packs.h"
 #include "frame/layer_compose.h"
-#include "frame/level_pictures.h"
+#include "frame/level_menus.h"
+#include "frame/level_textures.h"
+#include "level/level_pictures.h"
 #include "frame/render_targets.h"
 #include "level/current_level.h"
 #include "level/episode_env.h"
@@ -30,9 +32,8 @@ namespace {
 int load_menu_pictures()
 {
     menu_language = files::language;
-    bool czech = files::language != 0;
-    return files::load_texture(&frame::gmenu_texture, czech ? "data\\graphic\\gmenu_cz.vkg" : "data\\graphic\\gmenu_en.vkg", -1) +
-           files::load_texture(&frame::ginfo_texture, czech ? "data\\graphic\\ginfo_cz.vkg" : "data\\graphic\\ginfo_en.vkg", -1);
+    frame::load_level_menu_pictures();
+    return (frame::gmenu_texture.loaded ? 0 : 1) + (frame::ginfo_texture.loaded ? 0 : 1);
 }
 
 int load_layer(files::texture_slot* slot, int32_t episode, int layer)
@@ -58,8 +59,8 @@ void move_cell(frame::layer_lock* wall, frame::layer_lock* work, int cx, int cy)
 bool move_changeable_cells()
 {
     frame::layer_lock work, wall;
-    if (!frame::lock_layer_picture(&frame::work_layer_texture, "layer 2", &work)) return false;
-    if (!frame::lock_layer_picture(&frame::wall_layer_picture, "wall layer", &wall)) {
+    if (!frame::lock_layer_picture(&level::work_layer_texture, "layer 2", &work)) return false;
+    if (!frame::lock_layer_picture(&level::wall_layer_picture, "wall layer", &wall)) {
         frame::unlock_layer_picture(&work);
         return false;
     }
@@ -96,19 +97,19 @@ void name_composed(files::texture_slot* slot, const char* what, int32_t episode)
 // Layer 2's changeable cells into the wall layer, the rest over `over`.
 bool compose_layer2(int32_t episode, bool over_layer1)
 {
-    load_layer(&frame::work_layer_texture, episode, 2);
+    load_layer(&level::work_layer_texture, episode, 2);
     bool ok = move_changeable_cells() && (over_layer1 ? frame::compose_layer_b() : frame::compose_layer_a());
-    files::release_texture_slot(&frame::work_layer_texture);
+    files::release_texture_slot(&level::work_layer_texture);
     if (!ok) return false;
-    files::set_slot_name(&frame::wall_layer_picture, "");
-    if (over_layer1) name_composed(&frame::layer1_picture, "layer1_texture", episode);
+    files::set_slot_name(&level::wall_layer_picture, "");
+    if (over_layer1) name_composed(&level::layer1_picture, "layer1_texture", episode);
     return true;
 }
 
 bool store_images()
 {
     return gfx::texture_save_to_memory(screens::screen_background.texture, &files::background_images[0]) &&
-           gfx::texture_save_to_memory(frame::wall_layer_picture.texture, &files::background_images[1]);
+           gfx::texture_save_to_memory(level::wall_layer_picture.texture, &files::background_images[1]);
 }
 
 }  // namespace
@@ -122,10 +123,10 @@ void init_level_graphics()
 uint8_t compose_background_layer1(int32_t episode)
 {
     files::load_episode_texture(&screens::screen_background, episode, "bkg.vkg");
-    load_layer(&frame::work_layer_texture, episode, 1);
+    load_layer(&level::work_layer_texture, episode, 1);
     frame::layer_lock background, work;
     bool ok = frame::lock_layer_picture(&screens::screen_background, "background", &background);
-    if (ok && !frame::lock_layer_picture(&frame::work_layer_texture, "layer 1", &work)) {
+    if (ok && !frame::lock_layer_picture(&level::work_layer_texture, "layer 1", &work)) {
         frame::unlock_layer_picture(&background);
         ok = false;
     }
@@ -135,7 +136,7 @@ uint8_t compose_background_layer1(int32_t episode)
         frame::unlock_layer_picture(&work);
         name_composed(&screens::screen_background, "background_texture", episode);
     }
-    files::release_texture_slot(&frame::work_layer_texture);
+    files::release_texture_slot(&level::work_layer_texture);
     return ok ? 1 : 0;
 }
 
@@ -144,37 +145,37 @@ uint8_t build_level_background(int32_t episode)
     const episode_record& env = episode_env;
     int32_t key = episode * 10 - 10 + level_index;
     if (key == files::cached_level_key && !background_cache_empty) {
-        load_layer(&frame::layer3_picture, episode, 3);
-        if (has_foreground_layer && !frame::foreground_picture.texture) load_layer(&frame::foreground_picture, episode, 4);
-        files::load_background_textures(&screens::screen_background, &frame::wall_layer_picture, false, episode,
+        load_layer(&level::layer3_picture, episode, 3);
+        if (has_foreground_layer && !level::foreground_picture.texture) load_layer(&level::foreground_picture, episode, 4);
+        files::load_background_textures(&screens::screen_background, &level::wall_layer_picture, false, episode,
                                         level_index);
         return 1;
     }
 
     if (has_foreground_layer)
-        load_layer(&frame::foreground_picture, episode, 4);
+        load_layer(&level::foreground_picture, episode, 4);
     else
-        files::release_texture_slot(&frame::foreground_picture);
-    load_layer(&frame::layer3_picture, episode, 3);
+        files::release_texture_slot(&level::foreground_picture);
+    load_layer(&level::layer3_picture, episode, 3);
     if (env.layer5_sampler_on) {
-        load_layer(&frame::layer5_picture, episode, 5);
+        load_layer(&level::layer5_picture, episode, 5);
         char path[80];
         snprintf(path, sizeof path, "data\\episodes\\ep_%.4d\\%s", episode, "mask.vkg");
-        files::load_texture_file(&frame::mask_picture, path);
+        files::load_texture_file(&level::mask_picture, path);
         gfx::set_stage1_texture(frame::sampler_target);
     }
 
     bool ok = true;
     if (env.layer_pictures_direct) {
         load_layer(&screens::screen_background, episode, 1);
-        load_layer(&frame::wall_layer_picture, episode, 2);
+        load_layer(&level::wall_layer_picture, episode, 2);
     } else if (env.day_night_on) {
         if (!env.layer5_sampler_on) {
-            load_layer(&frame::layer5_picture, episode, 5);
-            gfx::set_stage1_texture(frame::layer5_picture.texture);
+            load_layer(&level::layer5_picture, episode, 5);
+            gfx::set_stage1_texture(level::layer5_picture.texture);
         }
         files::load_episode_texture(&screens::screen_background, episode, "bkg.vkg");
-        load_layer(&frame::layer1_picture, episode, 1);
+        load_layer(&level::layer1_picture, episode, 1);
         ok = compose_layer2(episode, true);
     } else {
         ok = compose_background_layer1(episode) && compose_layer2(episode, false);
@@ -245,15 +246,15 @@ int32_t load_game_graphics(int32_t key)
     int32_t failed = load_menu_pictures();
     failed += files::load_texture(&screens::anim_atlas, "data\\graphic\\anim.vkg", -1);
     shell::draw_loading_progress(20, 255);
-    failed += files::load_texture(&frame::anim2_atlas, "data\\graphic\\anim2.vkg", -1);
-    failed += files::load_texture(&frame::anim3_atlas, "data\\graphic\\anim3.vkg", -1);
+    failed += files::load_texture(&level::anim2_atlas, "data\\graphic\\anim2.vkg", -1);
+    failed += files::load_texture(&level::anim3_atlas, "data\\graphic\\anim3.vkg", -1);
     shell::draw_loading_progress(40, 255);
-    failed += files::load_texture(&frame::character_pictures[0], "data\\graphic\\animp_r.vkg", -1);
-    failed += files::load_texture(&frame::character_pictures[1], "data\\graphic\\animp_b.vkg", -1);
+    failed += files::load_texture(&level::character_pictures[0], "data\\graphic\\animp_r.vkg", -1);
+    failed += files::load_texture(&level::character_pictures[1], "data\\graphic\\animp_b.vkg", -1);
     shell::draw_loading_progress(60, 255);
-    failed += files::load_texture(&frame::character_pictures[2], "data\\graphic\\animp_g.vkg", -1);
+    failed += files::load_texture(&level::character_pictures[2], "data\\graphic\\animp_g.vkg", -1);
     shell::draw_loading_progress(80, 255);
-    failed += files::load_texture(&frame::special_character_picture, "data\\graphic\\animp_s.vkg", -1);
+    failed += files::load_texture(&level::special_character_picture, "data\\graphic\\animp_s.vkg", -1);
     return failed;
 }
 

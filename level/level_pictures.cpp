@@ -8,5 +8,10 @@ files::texture_slot anim2_atlas;
 files::texture_slot anim3_atlas;
 files::texture_slot wall_layer_picture;
 files::texture_slot layer3_picture;
+files::texture_slot layer1_picture;
+files::texture_slot foreground_picture;
+files::texture_slot layer5_picture;
+files::texture_slot work_layer_texture;
+files::texture_slot mask_picture;
 
 }  // namespace level

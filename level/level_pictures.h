@@ -17,5 +17,13 @@ extern files::texture_slot anim3_atlas;
 // floors), and layer 3, which lies in front of the characters.
 extern files::texture_slot wall_layer_picture;
 extern files::texture_slot layer3_picture;
+// Layer 1 (day-and-night episodes, layer 2 composed over it), layer 4 (the
+// foreground), layer 5 (the second shader sampler), the layer picture being
+// composed (empty between builds) and the episode's mask.vkg.
+extern files::texture_slot layer1_picture;
+extern files::texture_slot foreground_picture;
+extern files::texture_slot layer5_picture;
+extern files::texture_slot work_layer_texture;
+extern files::texture_slot mask_picture;
 
 }  // namespace level

@@ -8,7 +8,8 @@
 #include "files/settings.h"
 #include "files/texture_packs.h"
 #include "frame/layer_compose.h"
-#include "frame/level_pictures.h"
+#include "frame/level_textures.h"
+#include "level/level_pictures.h"
 #include "frame/render_targets.h"
 #include "level/episode_env.h"
 #include "level/level_graphics.h"
@@ -148,7 +149,7 @@ uint8_t load_main_textures()
     failed += files::load_texture(&frame::help_picture, "data\\graphic\\help.vkg", -1);
     failed += level::load_game_graphics(files::cached_level_key);
     init_screenshot_numbers();
-    failed += files::load_texture(&frame::wall_layer_picture, "data\\graphic\\blank.vkg", -1);
+    failed += files::load_texture(&level::wall_layer_picture, "data\\graphic\\blank.vkg", -1);
     draw_loading_progress(100, 255);
     return failed == 0 ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 #   1. the window opens; Pause ends the run with exit code 0;
 #   2. Alt+F4 ends it the same way;
 #   3. a second start while one runs leaves at once with 0, the first goes on.
-# Usage: game_window_e2e.sh PATH_TO_TESSMOR
+# Usage: game_window_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA
 set -u
 # The one-instance guard is an abstract socket, which lives in the network
 # namespace: a namespace of our own keeps a game running elsewhere on this
@@ -13,13 +13,13 @@ if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
   exec unshare -n "$0" "$@"
 fi
 game="$1"
+mkdata="$2"
 work=$(mktemp -d)
 # Whatever happens, no game started here outlives the test.
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-# The game refuses to start without its key file; zeros will do here.
-mkdir -p data/opdata
-head -c 5924 /dev/zero > data/opdata/source.vkd
+# The start-up loads the packs, pictures and shaders: the sample data.
+"$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
 
 fail() { echo "FAIL: $*"; exit 1; }
 

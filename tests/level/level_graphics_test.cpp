@@ -10,7 +10,8 @@
 #include "files/layer_pictures.h"
 #include "files/settings.h"
 #include "files/texture_packs.h"
-#include "frame/level_pictures.h"
+#include "frame/level_textures.h"
+#include "level/level_pictures.h"
 #include "level/current_level.h"
 #include "level/episode_env.h"
 #include "level/level_records.h"
@@ -96,7 +97,7 @@ protected:
         files::create_background_buffers();
         frame::alloc_animation_slots();
         // The wall layer holds the blank picture from start-up on.
-        ASSERT_EQ(files::load_texture(&frame::wall_layer_picture, "data\\graphic\\blank.vkg", -1), 0);
+        ASSERT_EQ(files::load_texture(&level::wall_layer_picture, "data\\graphic\\blank.vkg", -1), 0);
 
         level::set_episode(1);
         level::episode_env.day_night_on = 0;
@@ -130,7 +131,7 @@ TEST_F(LevelGraphicsTest, ComposedLevelPictureHasTheLayersAndMovesTheChangeableC
 {
     ASSERT_EQ(level::build_level_background(1), 1);
     const files::texture_slot& bg = screens::screen_background;
-    const files::texture_slot& wall = frame::wall_layer_picture;
+    const files::texture_slot& wall = level::wall_layer_picture;
     EXPECT_EQ(pixel(bg, 10, 10), bkg_blue);
     EXPECT_EQ(pixel(bg, 100, 100), 0xFFFF0000u);
     uint32_t half = pixel(bg, 200, 100);
@@ -156,14 +157,14 @@ TEST_F(LevelGraphicsTest, SecondStartRecallsTheCacheFirstStartOfARunBuilds)
     files::cached_level_key = 0;  // named by the settings, but this run has no picture yet
     ASSERT_EQ(level::build_level_background(1), 1);
     EXPECT_GT(record::count("gfx.texture_unlock"), 0) << "built";
-    uint32_t wall_pixel = pixel(frame::wall_layer_picture, 305, 605);
+    uint32_t wall_pixel = pixel(level::wall_layer_picture, 305, 605);
 
     record::clear();
     ASSERT_EQ(level::build_level_background(1), 1);
     EXPECT_EQ(record::count("gfx.texture_unlock"), 0) << "nothing composed";
     EXPECT_EQ(record::count("gfx.texture_from_memory"), 1) << "the wall layer only (layer 3 is still held)";
     EXPECT_EQ(pixel(screens::screen_background, 100, 100), 0xFFFF0000u);
-    EXPECT_EQ(pixel(frame::wall_layer_picture, 305, 605), wall_pixel);
+    EXPECT_EQ(pixel(level::wall_layer_picture, 305, 605), wall_pixel);
 
     // The next level of the episode starts from the episode's own background.
     level::level_index = 1;
@@ -179,7 +180,7 @@ TEST_F(LevelGraphicsTest, PictureOfAnotherSizeIsRefusedAndTheCacheKept)
     EXPECT_EQ(level::build_level_background(1), 0);
     EXPECT_EQ(files::cached_level_key, 0);
     EXPECT_NE(log().find("refused: 100 x 100, not 1920 x 1080"), std::string::npos) << log();
-    EXPECT_EQ(frame::work_layer_texture.texture, nullptr);
+    EXPECT_EQ(level::work_layer_texture.texture, nullptr);
 }
 
 TEST_F(LevelGraphicsTest, BridgeReachingPastTheLevelIsClipped)
@@ -189,7 +190,7 @@ TEST_F(LevelGraphicsTest, BridgeReachingPastTheLevelIsClipped)
     level::level_objects[1].width = 30000;
     level::level_objects[1].height = 900;
     ASSERT_EQ(level::build_level_background(1), 1);
-    EXPECT_EQ(pixel(frame::wall_layer_picture, 1905, 1075), 0xFF778899u);
+    EXPECT_EQ(pixel(level::wall_layer_picture, 1905, 1075), 0xFF778899u);
     EXPECT_EQ(pixel(screens::screen_background, 1905, 1075), bkg_blue);
 }
 

@@ -1,37 +1,27 @@
-#include "frame/level_pictures.h"
+#include "frame/level_textures.h"
 
 #include "files/texture_packs.h"
+#include "frame/level_menus.h"
 #include "level/episode_env.h"
+#include "level/level_pictures.h"
 
 namespace frame {
 
-files::texture_slot layer1_picture;
-files::texture_slot wall_layer_picture;
-files::texture_slot layer3_picture;
-files::texture_slot foreground_picture;
-files::texture_slot layer5_picture;
-files::texture_slot work_layer_texture;
-files::texture_slot mask_picture;
-files::texture_slot character_pictures[3];
-files::texture_slot special_character_picture;
-files::texture_slot anim2_atlas;
-files::texture_slot anim3_atlas;
 files::texture_slot sky_picture;
 files::texture_slot sky_back_picture;
 files::texture_slot backdrop_animation_picture;
 files::texture_slot night_sky_picture;
-files::texture_slot gmenu_texture;
-files::texture_slot ginfo_texture;
 files::texture_slot help_picture;
 int32_t animx_slot_count = 0;
 
 void init_level_pictures()
 {
     for (files::texture_slot* slot :
-         {&layer1_picture, &wall_layer_picture, &layer3_picture, &foreground_picture, &layer5_picture,
-          &work_layer_texture, &mask_picture, &character_pictures[0], &character_pictures[1], &character_pictures[2],
-          &special_character_picture, &anim2_atlas, &anim3_atlas, &sky_picture, &sky_back_picture,
-          &backdrop_animation_picture, &night_sky_picture, &gmenu_texture, &ginfo_texture, &help_picture})
+         {&level::layer1_picture, &level::wall_layer_picture, &level::layer3_picture, &level::foreground_picture,
+          &level::layer5_picture, &level::work_layer_texture, &level::mask_picture, &level::character_pictures[0],
+          &level::character_pictures[1], &level::character_pictures[2], &level::special_character_picture,
+          &level::anim2_atlas, &level::anim3_atlas, &sky_picture, &sky_back_picture, &backdrop_animation_picture,
+          &night_sky_picture, &gmenu_texture, &ginfo_texture, &help_picture})
         *slot = files::texture_slot{};
     files::animx_slots.clear();
     animx_slot_count = 0;
