@@ -14,6 +14,7 @@
 #include "level/episode_env.h"
 #include "level/level_graphics.h"
 #include "level/level_records.h"
+#include "screens/main_menu.h"
 #include "screens/screen_state.h"
 #include "shell/device.h"
 #include "shell/drawing_helpers.h"
@@ -27,7 +28,6 @@
 namespace shell {
 
 int32_t startup_fade = 255;
-files::texture_slot cover_picture;
 files::texture_slot blank_picture;
 files::texture_slot progress_frames_picture;
 uint8_t video_open = 0;
@@ -103,6 +103,7 @@ void init_game_data()
 {
     create_fonts();
     std::memset(level::crack_grid, 0, sizeof level::crack_grid);
+    screens::init_menu_layout();
     audio::init_audio();
     level::episode_env.current_episode = 0;
     level::episode_env.episode_sample_count = 0;

@@ -6,14 +6,16 @@
 #include <cstdint>
 
 #include "files/texture_cache.h"
+#include "screens/screen_state.h"
 
 namespace shell {
 
 // Brightness of the loading picture in state 101; 255: the main pictures are
 // still to be loaded.
 extern int32_t startup_fade;
-// loading.vkg during start-up, black.vkg afterwards (drawn as a black cover).
-extern files::texture_slot cover_picture;
+// loading.vkg during start-up, black.vkg afterwards (drawn as a black cover);
+// the screens draw the same slot.
+using screens::cover_picture;
 // blank.vkg, cleared to transparent black.
 extern files::texture_slot blank_picture;
 // loadingp.vkg: six 200 x 200 progress frames side by side.
