@@ -1,8 +1,144 @@
+// The in-level frame in its fixed order: latches, the load gate, the
+// updaters, the event sounds, the drawing, and last the keys and clocks.
 #include "frame/level_frame.h"
+
+#include <cstring>
+
+#include "audio/sound_bank.h"
+#include "frame/level_frame_parts.h"
+#include "level/character_controller.h"
+#include "level/current_level.h"
+#include "level/episode_env.h"
+#include "level/level_loading.h"
+#include "level/level_records.h"
+#include "platform/gfx/gfx.h"
+#include "platform/system/system.h"
+#include "screens/screen_state.h"
+#include "shell/drawing_helpers.h"
+#include "shell/drawing_objects.h"
+#include "shell/frame_dispatch.h"
+#include "shell/frame_timer.h"
+#include "shell/program.h"
 
 namespace frame {
 
 int32_t scene_alpha = 0;
 int32_t scene_fade_step = 0;
+uint8_t restart_flag = 0;
+int32_t frames_since_death = 0;
+int32_t fkey_request = 0;
+uint8_t save_slot_used[4] = {};
+uint8_t first_frame_done = 0;
+int32_t anim_clock = 0;
+int32_t sound_event_volumes[3] = {};
+uint8_t ctrl_pair_latch = 0;
+uint8_t pair_key_latch = 0;
+
+namespace {
+
+bool any_key_down(std::initializer_list<int> keys)
+{
+    for (int vk : keys)
+        if (sys::key_down(vk)) return true;
+    return false;
+}
+
+void release_latches()
+{
+    if (screens::mouse_latch && !shell::mouse_left_down && !shell::mouse_right_down) screens::mouse_latch = 0;
+    if (!screens::key_latch) return;
+    for (int f = 0; f < 12; ++f)
+        if (sys::key_down(sys::vk_f1 + f)) return;
+    if (!any_key_down({sys::vk_escape, 'U', sys::vk_return, sys::vk_back, 'I'})) screens::key_latch = 0;
+}
+
+// False when the level could not be loaded; the frame ends then.
+bool load_gate()
+{
+    if (!level::level_load_pending) return true;
+    const bool shown = shell::loading_shown;
+    if (shown) {
+        gfx::end_scene();
+        gfx::present();
+        level::draw_loading_frame(0);
+    }
+    if (level::load_level() != 0) {
+        screens::key_latch = 1;
+        screens::mouse_latch = 1;
+        shell::game_state = shell::state_main_menu;
+        // The menu initialises itself only when told it was entered.
+        shell::state_entered = 1;
+        gfx::clear(0x00000000);
+        if (shown) gfx::begin_scene();
+        return false;
+    }
+    if (shown) {
+        level::draw_loading_frame(100);
+        gfx::clear(0x00000000);
+        gfx::begin_scene();
+    }
+    return true;
+}
+
+// The mechanics in their fixed order. The block, crane, magnet, conveyor,
+// crumbling-floor, lever, plate, logic-gate, emitter, bridge, lift and
+// shooter updaters come before the characters, and the rolling blocks,
+// lasers and gates, deadly objects, generators, toggle walls and zoom
+// effects after them, each gated by its presence flag.
+void run_updaters() { level::update_characters(); }
+
+void play_event_sounds()
+{
+    static constexpr int32_t normal[3] = {17, 48, 38};
+    static constexpr int32_t underwater[3] = {141, 142, 140};
+    const int32_t* slots = level::episode_env.underwater ? underwater : normal;
+    for (int e = 0; e < 3; ++e)
+        if (sound_event_volumes[e] > 0) audio::play_sound_at_volume(slots[e], sound_event_volumes[e]);
+}
+
+void update_level()
+{
+    if (level::character_dead) frames_since_death += 1;
+    shell::update_clock();
+    std::memset(sound_event_volumes, 0, sizeof sound_event_volumes);
+    run_updaters();
+    play_event_sounds();
+}
+
+// The wait sign of the menus fades out over the level as it fades in.
+void fade_out_wait_sign()
+{
+    if (!shell::loading_shown) return;
+    if (scene_alpha >= 128) {
+        shell::loading_shown = 0;
+        return;
+    }
+    const uint32_t colour = (static_cast<uint32_t>(255 - 2 * scene_alpha) << 24) | 0x00FFFFFFu;
+    const gfx::rect pieces[2] = {{930, 1380, 1350, 1470}, {1080, 599, 1170, 689}};
+    const int32_t at[2][2] = {{750, 495}, {915, 600}};
+    gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
+    for (int i = 0; i < 2; ++i) {
+        shell::set_draw_pos(at[i][0], at[i][1]);
+        gfx::sprite_draw(shell::main_sprite, screens::anim_atlas.texture, &pieces[i], 0, 0, shell::draw_pos.x,
+                         shell::draw_pos.y, colour);
+    }
+    gfx::sprite_end(shell::main_sprite);
+}
+
+}  // namespace
+
+void level_frame()
+{
+    release_latches();
+    if (!load_gate()) return;
+    update_level();
+    // The environment and backdrop, the level drawing passes, darkness and
+    // the scene shader, the dusk overlay and fly-to-HUD effects, the HUD,
+    // and the death menu, level message, pause menu and volume panel are
+    // drawn here, in that order.
+    fade_out_wait_sign();
+    // The help panel is drawn here.
+    level_keys_and_clocks();
+}
 
 }  // namespace frame

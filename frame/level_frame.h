@@ -1,5 +1,6 @@
 #pragma once
-// The in-level frame's shared counters.
+// The in-level frame: the handler of the play state, and the values it
+// drives from frame to frame.
 #include <cstdint>
 
 namespace frame {
@@ -7,5 +8,32 @@ namespace frame {
 // Fade of every level sprite, 0..255; scene_fade_step is added once a frame.
 extern int32_t scene_alpha;
 extern int32_t scene_fade_step;
+
+// The pending load is a restart of the level (read and cleared by the loader).
+extern uint8_t restart_flag;
+// Frames since a character died; the death menu opens at 120.
+extern int32_t frames_since_death;
+constexpr int32_t death_menu_frame = 120;
+// F5..F12 seen this frame as 5..12, 0 none.
+extern int32_t fkey_request;
+// Quick-save slot already written in this attempt.
+extern uint8_t save_slot_used[4];
+// Set at the end of every level frame; the loader clears it.
+extern uint8_t first_frame_done;
+// Frame counter of the decorations' animations, 0..18000.
+extern int32_t anim_clock;
+constexpr int32_t anim_clock_max = 18000;
+// The loudest volume of each sound event in this frame: a block vanishing,
+// a block pair reacting, a floor starting to crumble.
+extern int32_t sound_event_volumes[3];
+// One toggle per press of both Ctrl keys, and of Q.
+extern uint8_t ctrl_pair_latch;
+extern uint8_t pair_key_latch;
+
+// The level clock advances this much per frame, whatever the real period.
+constexpr uint64_t frame_period_us = 16667;
+
+// One frame of play; the dispatcher calls it with the scene open.
+void level_frame();
 
 }  // namespace frame

@@ -5,7 +5,10 @@
 
 #include "audio/loop_sounds.h"
 #include "audio/sound_bank.h"
+#include "files/accounts.h"
+#include "files/level_state_file.h"
 #include "files/settings.h"
+#include "files/statistics.h"
 #include "frame/level_panels.h"
 #include "frame/level_phase.h"
 #include "level/controller_parts.h"
@@ -93,6 +96,26 @@ void fade_push_when_nobody_pushes()
     audio::fade_push_sound();
 }
 
+// The next level opens, the level state is saved (into the next level too
+// while that one was never played), and the attempt is booked with its best.
+void book_completion()
+{
+    files::unlock_next_level(selected_episode, level_index);
+    const bool next_unplayed = level_index >= 0 && level_index < 9 && files::stats_episode == selected_episode &&
+                               files::total_time[level_index + 1] == 0;
+    files::save_level_state(selected_episode, level_index, next_unplayed);
+    frame::previous_best_steps = frame::best_steps;
+    frame::previous_best_time = frame::best_time;
+    const uint32_t steps = static_cast<uint32_t>(frame::step_count);
+    const bool new_best =
+        files::is_new_best(static_cast<uint32_t>(frame::best_steps), frame::best_time, steps, frame::time_ms);
+    if (new_best) {
+        frame::best_steps = frame::step_count;
+        frame::best_time = frame::time_ms;
+    }
+    files::update_level_stats(selected_episode, level_index, steps, frame::time_ms, true, new_best);
+}
+
 void complete_level()
 {
     if (chars_at_exit != chars_present || frame::level_phase != frame::phase_playing) return;
@@ -103,6 +126,7 @@ void complete_level()
         if (msg.shown && msg.id == frame::message_collect_first) msg.frames = 0;
         return;
     }
+    book_completion();
     frame::level_phase = frame::phase_completed;
     frame::show_level_message(frame::message_completed, 200);
     if (level_episode != 7) {

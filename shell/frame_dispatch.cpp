@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "frame/level_frame.h"
 #include "platform/gfx/gfx.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
@@ -40,6 +41,7 @@ const state_entry state_table[] = {
     {state_login, screens::login_screen},
     {state_loading, loading_state},
     {state_loading_finish, startup_loading_screen},
+    {state_play, frame::level_frame},
 };
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include "files/accounts.h"
 #include "files/background_images.h"
 #include "files/key_stream.h"
+#include "files/level_state_file.h"
+#include "files/statistics.h"
 #include "files/settings.h"
 #include "files/texture_packs.h"
+#include "frame/level_phase.h"
+#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
@@ -67,10 +71,23 @@ void reset_program_state()
     aspect_class = 0;
 }
 
+// Nothing is booked for a level that was asked for but not yet loaded. A
+// quit, restart or completion fading out has booked its attempt already;
+// booking it again would count its steps and time twice.
+void book_unfinished_level()
+{
+    if (level::level_load_pending) return;
+    if (frame::level_phase == frame::phase_playing)
+        files::update_level_stats(level::selected_episode, level::level_index,
+                                  static_cast<uint32_t>(frame::step_count), frame::time_ms, false, false);
+    files::save_level_state(level::selected_episode, level::level_index, false);
+}
+
 void shutdown()
 {
     files::save_settings();
     files::save_account_number(files::campaign_position_field, static_cast<uint32_t>(files::campaign_position));
+    if (game_state == state_play) book_unfinished_level();
     audio::shutdown_audio();
     audio::mark_all_music_files();
     files::release_background_buffers();
