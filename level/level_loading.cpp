@@ -136,6 +136,7 @@ void load_episode_samples(int32_t episode)
     }
     episode_env.episode_sample_count = 0;
     if (!files::load_episode_env(episode, shader_index_limit)) return;
+    episode_env.current_episode = episode;
     for (int32_t i = 0; i < episode_env.episode_sample_count; ++i) {
         char name[24];
         snprintf(name, sizeof name, "aw%d.wav", static_cast<int>(i));
