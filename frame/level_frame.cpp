@@ -6,6 +6,8 @@
 
 #include "audio/sound_bank.h"
 #include "frame/level_frame_parts.h"
+#include "frame/level_menus.h"
+#include "frame/object_drawing.h"
 #include "level/character_controller.h"
 #include "level/current_level.h"
 #include "level/episode_env.h"
@@ -132,12 +134,18 @@ void level_frame()
     release_latches();
     if (!load_gate()) return;
     update_level();
-    // The environment and backdrop, the level drawing passes, darkness and
-    // the scene shader, the dusk overlay and fly-to-HUD effects, the HUD,
-    // and the death menu, level message, pause menu and volume panel are
-    // drawn here, in that order.
+    // The environment and backdrop (with the switch to the offscreen scene)
+    // and the wall tiles and decorations come before the object passes;
+    // projectiles, levers and gates, the foreground rectangles, the ambient
+    // movers, creatures in front and rain after them; then darkness, the
+    // scene shader back to the back buffer, the dusk overlay, the fly-to-HUD
+    // effects and the HUD.
+    gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
+    draw_object_passes();
+    draw_level_menus();
+    gfx::sprite_end(shell::main_sprite);
     fade_out_wait_sign();
-    // The help panel is drawn here.
+    // The help panel comes here.
     level_keys_and_clocks();
 }
 

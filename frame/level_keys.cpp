@@ -10,6 +10,7 @@
 #include "files/statistics.h"
 #include "frame/level_frame.h"
 #include "frame/level_frame_parts.h"
+#include "frame/level_menus.h"
 #include "frame/level_panels.h"
 #include "frame/level_phase.h"
 #include "level/controller_state.h"
@@ -17,6 +18,7 @@
 #include "level/episode_env.h"
 #include "level/level_records.h"
 #include "platform/system/system.h"
+#include "screens/main_menu.h"
 #include "screens/screen_state.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
@@ -25,8 +27,6 @@ namespace frame {
 
 namespace {
 
-constexpr int32_t sample_menu = 8;
-constexpr int32_t sample_death = 23;
 constexpr int32_t sample_help_open = 25;
 constexpr int32_t sample_help_close = 44;
 
@@ -49,15 +49,6 @@ void help_key()
     }
 }
 
-void close_volume_panel()
-{
-    audio::play_sound(sample_menu);
-    volume_panel_fade_step = -10;
-    music_drag = 0;
-    sound_drag = 0;
-    files::save_settings();
-}
-
 void pause_menu_key()
 {
     if (scene_alpha != 255) return;
@@ -66,69 +57,27 @@ void pause_menu_key()
     if (!esc && !right) return;
     if (sys::key_down(sys::vk_escape)) screens::key_latch = 1;
     if (shell::mouse_right_down) screens::mouse_latch = 1;
-    if (level::character_dead) return;
-    if (!menu_open && playing() && !volume_panel_open) {
-        audio::play_sound(sample_menu);
-        menu_open = 1;
-        menu_alpha = 0;
-        menu_fade_step = 10;
-        menu_hover = 0;
-    } else if (menu_open && menu_fade_step > 0) {
-        audio::play_sound(sample_menu);
-        menu_fade_step = -10;
-    } else if (volume_panel_open && volume_panel_fade_step > 0) {
-        close_volume_panel();
-    }
+    pause_key_action();
 }
 
 void volume_panel_key()
 {
     if (scene_alpha != 255 || screens::key_latch || !sys::key_down('U') || menu_open) return;
     screens::key_latch = 1;
-    if (!volume_panel_open && playing()) {
-        audio::play_sound(sample_menu);
-        volume_panel_open = 1;
-        volume_panel_alpha = 0;
-        volume_panel_fade_step = 10;
-    } else if (volume_panel_open && volume_panel_fade_step > 0) {
-        close_volume_panel();
-    }
-}
-
-void book_attempt()
-{
-    files::update_level_stats(level::selected_episode, level::level_index, static_cast<uint32_t>(step_count), time_ms,
-                              false, false);
+    volume_key_action();
 }
 
 void death_and_menu_keys()
 {
-    if (frames_since_death == death_menu_frame) {
-        audio::play_sound(sample_death);
-        if (!menu_open && playing()) {
-            menu_open = 1;
-            menu_alpha = 0;
-            menu_fade_step = 10;
-        }
-    }
+    if (frames_since_death == death_menu_frame) open_death_menu();
     // Quit wins over restart when both keys are down.
     if (menu_open && !screens::key_latch && playing() && sys::key_down(sys::vk_back)) {
-        audio::play_sound(sample_menu);
-        audio::music_fade_step = audio::music_fade_level / -100.0f;
         screens::key_latch = 1;
-        menu_fade_step = -10;
-        scene_fade_step = -2;
-        level_phase = phase_quitting;
-        audio::music_pending = -1;
-        book_attempt();
+        menu_quit(true);
     }
     if (menu_open && !screens::key_latch && playing() && sys::key_down(sys::vk_return)) {
-        audio::play_sound(sample_menu);
         screens::key_latch = 1;
-        menu_fade_step = -10;
-        scene_fade_step = -5;
-        level_phase = phase_restarting;
-        book_attempt();
+        menu_restart(true);
     }
 }
 
@@ -139,6 +88,7 @@ void phase_change_after_fade()
     case phase_quitting:
         audio::stop_all_samples();
         shell::state_entered = 1;
+        screens::menu_play_pending = 0;
         screens::menu_cover_alpha = 255;
         files::save_level_state(level::selected_episode, level::level_index, false);
         shell::game_state = shell::state_main_menu;

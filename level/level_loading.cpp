@@ -13,6 +13,8 @@
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "frame/level_frame.h"
+#include "frame/level_menus.h"
+#include "frame/object_drawing.h"
 #include "frame/level_panels.h"
 #include "frame/level_phase.h"
 #include "level/controller_state.h"
@@ -21,12 +23,12 @@
 #include "level/level_records.h"
 #include "level/level_setup.h"
 #include "platform/sound/sound.h"
+#include "screens/book_screen.h"
+#include "screens/main_menu.h"
 #include "screens/screen_state.h"
 
 namespace level {
 
-int32_t reaction_sync_frame = -1;
-uint8_t reaction_sync_taken = 0;
 uint8_t level_alt_sound_set = 0;
 int32_t light_fade_step = 0;
 uint8_t attempt_already_counted = 0;
@@ -36,6 +38,17 @@ namespace {
 // shader_count is a u16; the environment pass checks an index against the
 // table it actually holds.
 constexpr int shader_index_limit = 0x10000;
+
+// The menus and the book load their pictures again when next entered.
+void release_screen_pictures()
+{
+    for (files::texture_slot* slot :
+         {&screens::menu_items_picture, &screens::book_picture, &screens::menu_sky_picture, &screens::river_picture,
+          &screens::menu_creatures_picture, &screens::book_picture_2, &screens::intro_picture})
+        if (slot->loaded) files::release_texture_slot(slot);
+    screens::book_picture_reload = 1;
+    screens::menu_pictures_pending = 1;
+}
 
 void reset_attempt()
 {
@@ -47,8 +60,8 @@ void reset_attempt()
     frame::level_phase = frame::phase_playing;
     std::memset(frame::save_slot_used, 0, sizeof frame::save_slot_used);
     character_request = 0;
-    reaction_sync_frame = -1;
-    reaction_sync_taken = 0;
+    frame::reaction_sync_frame = -1;
+    frame::reaction_sync_taken = 0;
     frame::first_frame_done = 0;
 }
 
@@ -80,17 +93,8 @@ void reset_counters_and_panels()
     frame::help_available = 0;
     frame::help_zoomed = 0;
     frame::help_open = 0;
-    frame::menu_open = 0;
-    frame::menu_alpha = 0;
-    frame::menu_fade_step = 0;
-    frame::level_message = {};
-    frame::level_message.duration = 255;
+    frame::reset_level_menus();
     light_fade_step = 0;
-    frame::volume_panel_open = 0;
-    frame::volume_panel_alpha = 0;
-    frame::volume_panel_fade_step = 0;
-    frame::music_drag = 0;
-    frame::sound_drag = 0;
     std::memset(crack_grid, 0, sizeof crack_grid);
 }
 
@@ -148,9 +152,7 @@ void load_episode_samples(int32_t episode)
 
 int32_t load_level()
 {
-    // The menu and book pictures are released by their screens' owners when
-    // those land; here their screens are told to load them again.
-    screens::menu_pictures_pending = 1;
+    release_screen_pictures();
     frame::menu_hover = 0;
     character_pair_mode = 0;
 

@@ -22,9 +22,6 @@ constexpr int32_t max_foreground_rects = 100;
 
 extern foreground_rects layer4_rect;
 
-// The animation frame shared by blocks that react in pairs; -1 none.
-extern int32_t reaction_sync_frame;
-extern uint8_t reaction_sync_taken;
 // The level's copy of the episode's alt_sound_set.
 extern uint8_t level_alt_sound_set;
 // Fade step of the light object.

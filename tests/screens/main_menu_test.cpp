@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "files/settings.h"
+#include "frame/level_frame.h"
 #include "level/current_level.h"
 #include "screens/book_screen.h"
 #include "screens/screen_state.h"
@@ -451,6 +452,9 @@ TEST_F(WaitSignTest, OneFrameInPlaceOfTheScreenThatStartedTheLevel)
     EXPECT_EQ(draws_of("930,1380,1350,1470"), 1);
     EXPECT_NE(draw_line_of("930,1380,1350,1470").find("pos=750,555 colour=FFFFFFFF"), std::string::npos);
     EXPECT_EQ(record::count("gfx.sprite_begin sprite=" + std::to_string(gfx::record_gfx::sprite_id(shell::main_sprite)) + " flags=16"), 1);
+    // The play handler runs from the next frame; a level already faded in
+    // no longer shows the sign.
+    frame::scene_alpha = 255;
     record::clear();
     shell::frame_dispatch();
     EXPECT_EQ(draws_of("930,1380,1350,1470"), 0);
