@@ -31,9 +31,7 @@ using test_support::level_plan;
 
 level_plan standing_level()
 {
-    level_plan p;
-    p.rows.assign(13, std::string(64, '.'));
-    p.rows[12] = std::string(64, '#');
+    level_plan p = test_support::flat_level();
     p.character(0, 5, 10);
     return p;
 }

@@ -18,17 +18,8 @@
 namespace {
 
 using test_support::headless_player;
+using test_support::flat_level;
 using test_support::level_plan;
-
-// A flat level: the floor on row 12, characters stand with their upper
-// halves on row 10.
-level_plan flat_level()
-{
-    level_plan p;
-    p.rows.assign(13, std::string(64, '.'));
-    p.rows[12] = std::string(64, '#');
-    return p;
-}
 
 class LevelPlayTest : public test_support::GameTest {
 protected:
@@ -36,6 +27,13 @@ protected:
     headless_player player;
 
     const level::character& ch(int c) { return level::characters[c]; }
+    // The plan as level 0 of episode 1, entered.
+    void begin(const level_plan& p)
+    {
+        test_support::write_episode(1, {p});
+        player.start();
+        player.enter_level(1, 0);
+    }
     // Frames until a condition holds; false after `limit` frames.
     template <class F>
     bool frames_until(F done, int limit, std::initializer_list<int> keys = {})
@@ -50,9 +48,7 @@ TEST_F(LevelPlayTest, AWalkToTheExitCompletesAndBooksStepsAndTime)
     level_plan p = flat_level();
     p.character(0, 5, 10);
     p.static_object(level::kind_exit, 9, 9);
-    test_support::write_episode(1, {p});
-    player.start();
-    player.enter_level(1, 0);
+    begin(p);
 
     ASSERT_TRUE(frames_until([] { return frame::level_phase == frame::phase_completed; }, 400, {sys::vk_right}));
     const int frames = player.frames;
@@ -205,9 +201,7 @@ TEST_F(LevelPlayTest, TwoCharactersTakeTheCollectibleAndMeetAtTheExit)
     p.character(1, 20, 10);
     p.static_object(level::kind_exit, 12, 9);
     p.static_object(level::kind_collectible, 8, 11);
-    test_support::write_episode(1, {p});
-    player.start();
-    player.enter_level(1, 0);
+    begin(p);
 
     // The first walks over the collectible onto the exit.
     ASSERT_TRUE(frames_until([this] { return ch(0).cell_x == 12 && ch(0).frames_left == 0; }, 400, {sys::vk_right}));
@@ -227,9 +221,7 @@ TEST_F(LevelPlayTest, AnUntakenCollectibleHoldsTheExit)
     p.character(0, 5, 10);
     p.static_object(level::kind_exit, 8, 9);
     p.static_object(level::kind_collectible, 2, 11);
-    test_support::write_episode(1, {p});
-    player.start();
-    player.enter_level(1, 0);
+    begin(p);
     ASSERT_TRUE(frames_until([this] { return ch(0).cell_x == 8 && ch(0).frames_left == 0; }, 200, {sys::vk_right}));
     player.hold({}, 100);
     EXPECT_EQ(frame::level_phase, frame::phase_playing);
@@ -246,9 +238,7 @@ TEST_F(LevelPlayTest, TeleportCarriesTheCharacterToItsPartner)
     a.targets[0] = 2;
     level::level_object& b = p.static_object(level::kind_teleport_a, 29, 9);
     b.targets[0] = 1;
-    test_support::write_episode(1, {p});
-    player.start();
-    player.enter_level(1, 0);
+    begin(p);
     player.frame();
     player.frame({sys::vk_return});
     EXPECT_EQ(ch(0).state, 19);
@@ -266,9 +256,7 @@ TEST_F(LevelPlayTest, AKeySeenInAFrameActsOnTheObjectsInTheNext)
     p.character(0, 5, 10);
     p.character(1, 10, 10);
     p.character(2, 15, 10);
-    test_support::write_episode(1, {p});
-    player.start();
-    player.enter_level(1, 0);
+    begin(p);
     player.frame();
     player.frame({'Q'});
     player.frame();

@@ -76,6 +76,16 @@ struct level_plan {
     }
 };
 
+// A flat level: the floor on row 12, so characters stand with their upper
+// halves on row 10.
+inline level_plan flat_level()
+{
+    level_plan p;
+    p.rows.assign(13, std::string(64, '.'));
+    p.rows[12] = std::string(64, '#');
+    return p;
+}
+
 inline uint8_t terrain_of(char c)
 {
     switch (c) {
