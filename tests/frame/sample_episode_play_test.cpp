@@ -1,10 +1,15 @@
 // Every level of the sample episodes played by its own key script, so the
 // compiled levels and the mechanics cannot drift apart.
-#if __has_include("tools/mkdata/level_compiler.h") && __has_include("tools/mkdata/key_script.h")
+#if __has_include("tools/mkdata/level_compiler.h") && __has_include("tools/mkdata/key_script.h") && \
+    __has_include("tools/mkdata/sample_key.h")
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "files/key_stream.h"
 
 #include "frame/level_phase.h"
 #include "tests/support/game_fixture.h"
@@ -12,6 +17,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/mkdata/key_script.h"
 #include "tools/mkdata/level_compiler.h"
+#include "tools/mkdata/sample_key.h"
 
 namespace {
 
@@ -54,6 +60,14 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScript)
             runs.push_back({episode.number, index, f.name, level.keys});
         }
     }
+
+    // The levels' terrain is masked with the sample key stream.
+    std::vector<uint8_t> key(files::key_file_min_size, 0);
+    const std::array<uint8_t, 1024> table = mkdata::sample_key_table();
+    const std::array<uint8_t, 100> starts = mkdata::sample_level_key_starts();
+    std::memcpy(key.data() + files::key_file_table_offset, table.data(), table.size());
+    std::memcpy(key.data() + files::key_file_starts_offset, starts.data(), starts.size());
+    test_support::write_file("data/opdata/source.vkd", key);
 
     player.start();
     for (const level_run& r : runs) {

@@ -4,6 +4,7 @@
 // through the level file writers. The game's state is read directly.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -172,12 +173,13 @@ inline void leap_clock() { sys::advance_fake_clock_ns(1000000); }
 // GameTest::SetUp. Write the episodes first, then call start().
 class headless_player {
 public:
-    // The game as the loading states leave it: key stream, settings,
+    // The game as the loading states leave it: key stream (the test key
+    // unless a key file was written before), settings,
     // device and sprites, audio, the episode scan; logged in as `user`
     // unless it is null.
     void start(const char* user = "PLAYER1")
     {
-        write_key_file();
+        if (!std::filesystem::exists("data/opdata/source.vkd")) write_key_file();
         files::load_key_stream();
         files::reset_settings();
         files::install_stamp = 4242;
