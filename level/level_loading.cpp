@@ -12,6 +12,7 @@
 #include "files/level_state_file.h"
 #include "files/settings.h"
 #include "files/statistics.h"
+#include "frame/help_text.h"
 #include "frame/level_frame.h"
 #include "frame/level_menus.h"
 #include "frame/object_drawing.h"
@@ -20,6 +21,7 @@
 #include "level/controller_state.h"
 #include "level/current_level.h"
 #include "level/episode_env.h"
+#include "level/level_graphics.h"
 #include "level/level_records.h"
 #include "level/level_setup.h"
 #include "platform/sound/sound.h"
@@ -169,9 +171,13 @@ int32_t load_level()
     register_level_objects();
     init_linked_state_objects();
     init_teleport_animations();
+    frame::load_level_help(level_episode, level_index);
     scan_level_features();
 
     draw_loading_frame(25);
+    // A layer that cannot be used (missing, or of the wrong size) has been
+    // logged and is left out of the picture; the level still plays.
+    load_level_graphics(selected_episode);
 
     reset_counters_and_panels();
     queue_episode_music();
@@ -188,6 +194,7 @@ int32_t load_level()
         // The running weather and day phase carry on into the restart.
         frame::restart_flag = 0;
     } else {
+        load_animx_textures();
         files::load_level_state(level_episode, level_index);
         draw_loading_frame(100);
     }
