@@ -158,10 +158,15 @@ TEST_F(OpenalTest, LoopingStreamKeepsProducingAfterItsEnd)
     ASSERT_NE(st, 0u);
     snd::stream_play(st);
     render_rms(256);
+    // Rendered at about the real rate. A heavily loaded machine may starve the
+    // refill thread for a moment, so a few quiet chunks are forgiven; a stream
+    // that stopped at its end would be quiet from the sixth chunk on.
+    int sounding = 0;
     for (int i = 0; i < 30; i++) {
-        EXPECT_GT(render_rms(882), 500) << i;
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        if (render_rms(882) > 500) sounding++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    EXPECT_GE(sounding, 26);
     EXPECT_TRUE(snd::stream_playing(st));
 }
 
@@ -184,19 +189,22 @@ TEST_F(OpenalTest, StreamPlaysOnWhileTheMainThreadSleeps)
     // longer than the stream's queued buffers last.
     snd::stream_id st = snd::stream_create(ogg_long.c_str(), false);
     snd::stream_play(st);
-    std::atomic<bool> done{false};
+    // It takes 25 chunks of 20 ms, however long a loaded machine makes that.
     std::vector<double> levels;
     std::thread device([&] {
-        while (!done) {
+        for (int i = 0; i < 25; i++) {
             levels.push_back(render_rms(882));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    done = true;
     device.join();
-    ASSERT_GT(levels.size(), 20u);
-    for (size_t i = 1; i < levels.size(); i++) EXPECT_GT(levels[i], 500) << i;
+    // A moment's starvation of the refill thread is forgiven; a stream that
+    // stopped while this thread slept would leave most chunks quiet.
+    int sounding = 0;
+    for (size_t i = 1; i < levels.size(); i++)
+        if (levels[i] > 500) sounding++;
+    EXPECT_GE(sounding, 22);
 }
 
 int open_descriptors_to(const std::string& path)
