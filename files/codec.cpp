@@ -16,8 +16,9 @@ int find_triple(const char* table, const char* text, int offset)
 
 void encode_field(const uint8_t in[codec_payload_size], char out[codec_field_size])
 {
-    const char* table = codec_tables[sys::crt_rand() % codec_table_count];
-    int p = sys::crt_rand() % codec_groups;
+    // The generator's draws are 0..32767; unsigned arithmetic says so.
+    const char* table = codec_tables[static_cast<unsigned>(sys::crt_rand()) % codec_table_count];
+    int p = static_cast<int>(static_cast<unsigned>(sys::crt_rand()) % codec_groups);
     std::memcpy(out, table + 3 * p, 3);
     for (int k = 0; k < codec_payload_size; k++) {
         p = (p + in[k]) % codec_groups;
