@@ -172,7 +172,12 @@ bool create_window(const char* title, window_proc_fn window_proc)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
+    // Made at the desktop's size and place: without a window manager nobody
+    // else resizes a full-screen window, and it would stay 1 x 1.
+    int w = 0, h = 0;
+    screen_size(&w, &h);
+    if (w <= 0 || h <= 0) w = 1920, h = 1080;
+    window = SDL_CreateWindow(title, 0, 0, w, h,
                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         fprintf(stderr, "SDL window: %s\n", SDL_GetError());
