@@ -4,9 +4,11 @@
 
 #include "files/codec.h"
 #include "files/episode_scan.h"
+#include "files/level_state_file.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/user_fields.h"
+#include "level/episode_env.h"
 #include "level/current_level.h"
 #include "platform/system/system.h"
 
@@ -242,8 +244,17 @@ bool create_user_files()
         int64_t first = static_cast<int64_t>(index) * stats_fields_per_account;
         write_zero_fields(sfd, 0, held < first ? held : first, first + stats_fields_per_account);
         sys::file_close(sfd);
+
+        // The level states, with this episode's defaults.
+        level::set_episode(e);
+        episode_file_path(e, "wdata.vkd", path, sizeof path);
+        int wfd = sys::file_open(path, sys::open_read_write | sys::open_create);
+        if (wfd < 0) continue;
+        write_blank_level_states(wfd, index);
+        sys::file_close(wfd);
     }
     list_accounts();
+    level::set_episode(1);
     return true;
 }
 

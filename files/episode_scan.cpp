@@ -7,6 +7,7 @@
 #include "files/statistics.h"
 #include "files/user_fields.h"
 #include "level/current_level.h"
+#include "level/episode_env.h"
 #include "platform/system/system.h"
 
 namespace files {
@@ -51,6 +52,29 @@ void prepare_stats_file(int32_t episode, bool repair)
 
 }  // namespace
 
+namespace {
+
+// A level-state file shorter than the listed accounts need (a failed
+// creation, an older file) gets blank records with the episode's defaults.
+void extend_level_states(int32_t episode)
+{
+    if (account_count <= 0) return;
+    char path[64];
+    episode_file_path(episode, "wdata.vkd", path, sizeof path);
+    int64_t need = static_cast<int64_t>(account_count) * level_states_per_user * level_state_record_size;
+    if (sys::file_size(path) >= need) return;
+    int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
+    if (fd < 0) return;
+    // The blanks carry the episode's defaults; the loaded record stays as it was.
+    level::episode_record loaded = level::episode_env;
+    level::set_episode(episode);
+    write_blank_level_states(fd, account_count - 1);
+    level::episode_env = loaded;
+    sys::file_close(fd);
+}
+
+}  // namespace
+
 void scan_episodes_and_repair()
 {
     level::selected_episode = 1;
@@ -63,6 +87,7 @@ void scan_episodes_and_repair()
     while (episode_exists(episode_count + 1)) {
         episode_count++;
         prepare_stats_file(episode_count, repair);
+        extend_level_states(episode_count);
     }
     music_track_count = episode_count + 5;
     total_levels = 10 * episode_count;

@@ -107,6 +107,26 @@ bool save_level_state(int episode, int level, bool also_next)
     return ok;
 }
 
+bool write_blank_level_states(int fd, int32_t user)
+{
+    if (user < 0) return false;
+    record.level_state = frame::level_state;
+    record.day_phase = level::episode_env.day_night_params[0];
+    record.day_rate = level::episode_env.day_night_params[1];
+    // From the first record the file does not hold whole (so a gap left by a
+    // failed earlier creation is filled too) to the end of this user's ten.
+    int64_t size = sys::file_seek(fd, 0, sys::seek_end);
+    if (size < 0) return false;
+    int64_t held = size / static_cast<int64_t>(sizeof record);
+    int64_t first = static_cast<int64_t>(user) * level_states_per_user;
+    int64_t from = held < first ? held : first;
+    int64_t offset = from * static_cast<int64_t>(sizeof record);
+    if (sys::file_seek(fd, offset, sys::seek_set) != offset) return false;
+    for (int64_t i = from; i < first + level_states_per_user; i++)
+        if (sys::file_write(fd, &record, sizeof record) != static_cast<int>(sizeof record)) return false;
+    return true;
+}
+
 bool append_blank_level_states(int fd)
 {
     record.level_state = frame::level_state;

@@ -41,5 +41,8 @@ bool save_level_state(int episode, int level, bool also_next);
 // Appends ten records of the current level_state with the episode's start
 // phase and rate to an open wdata.vkd.
 bool append_blank_level_states(int fd);
+// Ten blank records (the loaded episode's defaults) at the user's own place,
+// and blanks for any whole record missing before them.
+bool write_blank_level_states(int fd, int32_t user);
 
 }  // namespace files

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/level_state_file.h"
 #include "shell/program.h"
 
 #include "tests/files/user_files_fixture.h"
@@ -266,6 +267,49 @@ TEST_F(AccountsTest, ShutdownWritesTheCurrentLevelNumber)
     sys::record_window::post_message(sys::msg_close);
     EXPECT_EQ(shell::game_main(), 0);
     EXPECT_EQ(payload_at(read_file(accounts_path), 66), "0000000014");
+}
+
+}  // namespace
+
+namespace {
+
+// Each new account gets its ten level states in every episode at its own
+// place: a torn tail left by a failed earlier creation is written over, not
+// followed, and the episode's defaults are in the blank records.
+TEST_F(AccountsTest, NewAccountLevelStatesGoToTheirOwnPlace)
+{
+    first_start(2);
+    ASSERT_TRUE(create("ALPHA1"));
+    const int64_t ten = 10 * static_cast<int64_t>(sizeof(files::level_state_record));
+    EXPECT_EQ(sys::file_size("data\\episodes\\ep_0001\\wdata.vkd"), ten);
+    EXPECT_EQ(sys::file_size("data\\episodes\\ep_0002\\wdata.vkd"), ten);
+
+    // A failed creation left a record and a half behind the first account.
+    std::string torn = read_file("data\\episodes\\ep_0002\\wdata.vkd");
+    torn += std::string(sizeof(files::level_state_record) * 3 / 2, 'x');
+    write_file("data\\episodes\\ep_0002\\wdata.vkd", torn);
+    ASSERT_TRUE(create("BRAVO2"));
+    EXPECT_EQ(sys::file_size("data\\episodes\\ep_0001\\wdata.vkd"), 2 * ten);
+    EXPECT_EQ(sys::file_size("data\\episodes\\ep_0002\\wdata.vkd"), 2 * ten);
+    std::string after = read_file("data\\episodes\\ep_0002\\wdata.vkd");
+    EXPECT_EQ(after.find('x'), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up scan gives every listed account its level states.
+TEST_F(AccountsTest, StartUpScanExtendsShortLevelStateFiles)
+{
+    first_start(1);
+    ASSERT_TRUE(create("ALPHA1"));
+    ASSERT_TRUE(create("BRAVO2"));
+    const int64_t record = static_cast<int64_t>(sizeof(files::level_state_record));
+    std::string cut = read_file("data\\episodes\\ep_0001\\wdata.vkd").substr(0, 13 * record + 7);
+    write_file("data\\episodes\\ep_0001\\wdata.vkd", cut);
+    files::start_accounts();
+    EXPECT_EQ(sys::file_size("data\\episodes\\ep_0001\\wdata.vkd"), 20 * record);
 }
 
 }  // namespace

@@ -198,7 +198,9 @@ public:
             std::memset(files::login_name, ' ', 10);
             std::memcpy(files::login_name, user, std::strlen(user));
             files::create_user_files();
-            add_blank_level_states();
+            // Creating an account leaves episode 1's built-in record loaded;
+            // play as at a later start, where no episode record is loaded yet.
+            level::episode_env = {};
         }
         level::level_load_pending = 0;
         frame::restart_flag = 0;
@@ -215,18 +217,6 @@ public:
     }
 
     // The user's ten level states in every episode.
-    static void add_blank_level_states()
-    {
-        for (int e = 1; e <= files::episode_count; ++e) {
-            char path[64];
-            files::episode_file_path(e, "wdata.vkd", path, sizeof path);
-            int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
-            if (fd < 0) continue;
-            files::append_blank_level_states(fd);
-            sys::file_close(fd);
-        }
-    }
-
     // What a menu does to start a level.
     void enter_level(int episode, int level)
     {
