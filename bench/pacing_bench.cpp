@@ -20,29 +20,13 @@ static void report(benchmark::State& state, std::vector<double>& periods)
     state.counters["max_dev_ms"] = worst;
 }
 
-static void BM_CounterPacing(benchmark::State& state)
+// Paces empty frames with the chosen timer and reports the periods.
+static void run_pacing(benchmark::State& state, bool counter_timer)
 {
     sys::use_fake_clock(false);
     shell::reset_frame_timer();
-    shell::init_precise_timer(1);
+    shell::init_precise_timer(counter_timer ? 1 : 0);
     shell::frame_timer.start = static_cast<int64_t>(sys::counter());
-    std::vector<double> periods;
-    uint64_t last = sys::counter();
-    for (auto _ : state) {
-        shell::pace_frame(2);
-        uint64_t now = sys::counter();
-        periods.push_back(static_cast<double>(now - last) / 1e6);
-        last = now;
-    }
-    report(state, periods);
-}
-BENCHMARK(BM_CounterPacing)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-static void BM_MillisecondPacing(benchmark::State& state)
-{
-    sys::use_fake_clock(false);
-    shell::reset_frame_timer();
-    shell::init_precise_timer(0);
     shell::last_tick = sys::tick_ms();
     std::vector<double> periods;
     uint64_t last = sys::counter();
@@ -54,6 +38,11 @@ static void BM_MillisecondPacing(benchmark::State& state)
     }
     report(state, periods);
 }
+
+static void BM_CounterPacing(benchmark::State& state) { run_pacing(state, true); }
+BENCHMARK(BM_CounterPacing)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+static void BM_MillisecondPacing(benchmark::State& state) { run_pacing(state, false); }
 BENCHMARK(BM_MillisecondPacing)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
