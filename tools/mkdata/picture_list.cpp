@@ -21,6 +21,9 @@ std::vector<picture_spec> build_list()
                  picture_cursor_strip});
     l.push_back({"passscr.vkg", 1920, 1080, -1, "login screen background under its texts", whole(1920, 1080, "screen"),
                  picture_login_screen});
+    l.push_back({"rain.vkg", 765, 980, -1, "six lightning bolts of 255 x 460, raindrops in the row y 920..980",
+                 whole(765, 980, "weather"), picture_rain});
+    l.push_back({"rainbow.vkg", 900, 450, -1, "the rainbow after a storm", whole(900, 450, "rainbow"), picture_rainbow});
     l.push_back({"help.vkg", 470, 420, -1, "the help panel behind the hint texts", whole(470, 420, "panel"), picture_help});
     const char* suffix[2] = {"_en", "_cz"};
     for (int lang = 0; lang < 2; ++lang) {

@@ -63,6 +63,8 @@ canvas picture_loading_frames(int);
 canvas picture_cursor_strip(int);
 canvas picture_help(int);
 canvas picture_login_screen(int);
+canvas picture_rain(int);
+canvas picture_rainbow(int);
 canvas picture_main_screen(int language);
 canvas picture_menu_items(int language);
 canvas picture_menu_sky(int);
