@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# End-to-end, the main road: the real game in a virtual X server on a fresh
+# copy of the sample data, driven with xdotool as a player would:
+#   1. the main menu comes up; Ctrl+P saves a screenshot of it;
+#   2. the login item, a new name typed, Enter, creation confirmed: the
+#      account is in the accounts file;
+#   3. back in the menu, Play: the book's episode page, left with Enter: the
+#      level starts (its launch is in the statistics file);
+#   4. Ctrl+P in the level; level 0 walked right to its door: its first
+#      completion is in the statistics with the script's steps;
+#   5. the results screen, left with Enter: the next level starts (the account
+#      moves on to level 2, whose launch is booked);
+#   6. Pause: exit code 0, a 37-byte settings file, every music file back in
+#      its stored form, no ERROR_LOG.dta, both screenshots decode and are not
+#      blank.
+# Usage: main_road_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
+set -u
+# One-instance guard: see game_window_e2e.sh.
+if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
+  export E2E_ISOLATED=1
+  exec unshare -n "$0" "$@"
+fi
+game="$1"
+mkdata="$2"
+inspect="$3"
+work=$(mktemp -d)
+# E2E_KEEP=1 keeps the folder (with a screenshot taken on failure) for a look.
+trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
+cd "$work"
+"$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+# The game saves screenshots only into a folder that is there.
+mkdir screenshots
+music_before=$(cd data/sounds && md5sum *.vkm)
+started=$(date +%s)
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${E2E_KEEP:-}" ] && screenshot && sleep 0.5
+  [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
+  exit 1
+}
+stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
+
+# Keys and buttons are held for several frames: the game samples what is
+# down once a frame, and a tap shorter than a frame can fall between two.
+press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 0.2; }
+screenshot() { xdotool keydown ctrl keydown p; sleep 0.15; xdotool keyup p keyup ctrl; sleep 0.15; }
+
+# Runs the command every 0.2 s until it succeeds, for at most $1 seconds.
+wait_until() {
+  local limit=$(( $1 * 5 ))
+  shift
+  for _ in $(seq 1 "$limit"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+accounts() { "$inspect" accounts "$work"; }
+# The twelve statistics fields of account 0, episode 1, level $1.
+stats() { "$inspect" stats "$work" 1 0 "$1"; }
+account_is() { [ "$(accounts)" = "$1" ]; }
+launches_of() { set -- $(stats "$1"); echo "${10:-0}"; }
+launched() { [ "$(launches_of "$1")" -ge 1 ] 2>/dev/null; }
+first_completion_of() { set -- $(stats "$1"); echo "${5:-0}"; }
+completed() { [ "$(first_completion_of 0)" -gt 0 ] 2>/dev/null; }
+
+# Pressed every $2 seconds until the condition holds, for at most $1 seconds;
+# the condition is checked before each press so no press lands after it.
+press_until() {
+  local limit=$1 every=$2 key=$3
+  shift 3
+  local end=$(( $(date +%s) + limit ))
+  while [ "$(date +%s)" -lt "$end" ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    press "$key"
+    wait_until "$every" "$@" && return 0
+  done
+  return 1
+}
+
+command -v xdotool >/dev/null || fail "xdotool is not installed"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &
+pid=$!
+wait_until 30 xdotool search --onlyvisible --name "^Tessmor Lumarindale$" || fail "no window"
+
+# 1. Screenshots are not taken while the game loads: the first one that
+# appears shows the menu.
+menu_shot=screenshots/scr_001.jpg
+for _ in $(seq 1 60); do
+  [ -f "$menu_shot" ] && break
+  screenshot
+  sleep 0.5
+done
+[ -f "$menu_shot" ] || fail "no screenshot in the menu"
+stage "main menu, screenshot $menu_shot"
+
+# 2. Items in the 1920x1080 design space, which this screen shows 1:1 (Czech,
+# the sample settings' language): "Hráči" is item 2, rows 441..515.
+click_at 965 478
+sleep 0.5
+for k in t e s t e r; do press "$k"; done
+press Return
+# The create prompt: A ("ano") in Czech.
+sleep 0.5
+press a
+wait_until 10 account_is "TESTER 1 1" || fail "account not created: $(accounts)"
+stage "login: account TESTER created"
+
+# 3. The success message shows for 75 frames, then the menu; "Pokračovat ve
+# hře" (item 0, rows 291..365) closes it and opens the book.
+sleep 2
+click_at 960 328
+# The book fades in, Enter cuts its episode page short, Enter again leaves.
+sleep 2.5
+press_until 25 2 Return launched 0 || fail "level 1 did not start (stats: $(stats 0))"
+stage "book page left, level 1 started"
+
+# 4. The level fades in; Right walks to the door and its held repeat keeps
+# walking.
+sleep 1.5
+screenshot
+level_shot=screenshots/level_001_scr_001.jpg
+wait_until 5 test -f "$level_shot" || fail "no screenshot in the level"
+xdotool keydown Right
+wait_until 30 completed
+done_walking=$?
+xdotool keyup Right
+[ $done_walking = 0 ] || fail "level 1 not completed (stats: $(stats 0))"
+stage "level 1 completed"
+
+# 5. The results screen; Enter goes on to level 2 of the episode.
+sleep 1
+press_until 20 2 Return launched 1 || fail "level 2 did not start (stats: $(stats 1))"
+account_is "TESTER 2 2" || fail "account after level 1: $(accounts)"
+stage "results left, level 2 started"
+
+# 6. Pause ends the game.
+sleep 1
+xdotool key Pause
+wait_until 30 test ! -d "/proc/$pid" || fail "the game did not end on Pause"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || { cat game.out; fail "exit code $code"; }
+stage "Pause: exit code 0"
+
+# The game's files.
+set -- $(stats 0)
+[ $# = 12 ] || fail "statistics of level 1: $*"
+# Fields: best steps, best time, steps to first completion, its time, first
+# completion steps, its time, total steps, total time, launches to first
+# completion, launches, deaths, high parts. The key script walks 18 steps.
+[ "$1" = 18 ] && [ "$3" = 18 ] && [ "$5" = 18 ] && [ "$7" = 18 ] || fail "steps of level 1: $*"
+[ "$9" = 1 ] && [ "${10}" = 1 ] && [ "${11}" = 0 ] || fail "launches of level 1: $*"
+[ "$2" -gt 0 ] && [ "$2" = "$6" ] || fail "times of level 1: $*"
+[ "$(stat -c %s data/opdata/setting.vkd)" = 37 ] || fail "settings file is $(stat -c %s data/opdata/setting.vkd) bytes"
+[ "$(cd data/sounds && md5sum *.vkm)" = "$music_before" ] || fail "music files changed"
+ls data/sounds/*.ogg >/dev/null 2>&1 && fail "music left as .ogg: $(ls data/sounds/*.ogg)"
+[ -f ERROR_LOG.dta ] && fail "the game logged errors"
+for shot in "$menu_shot" "$level_shot"; do
+  set -- $("$inspect" picture "$shot") || fail "$shot does not decode"
+  [ "$1 $2" = "1920 1080" ] || fail "$shot is $1x$2"
+  # A flat or nearly flat picture holds a handful of colours.
+  [ "$3" -ge 64 ] || fail "$shot is blank ($3 colours)"
+done
+stage "files: account, statistics, settings, music, screenshots"
+echo "e2e main road: all stages passed in $(( $(date +%s) - started )) s"
