@@ -94,6 +94,12 @@ for _ in $(seq 1 60); do
   sleep 0.5
 done
 [ -f "$menu_shot" ] || fail "no screenshot in the menu"
+# The menu comes up out of black: the picture that counts is taken once the
+# cover has faded.
+sleep 3
+screenshot
+menu_shot=screenshots/scr_002.jpg
+wait_until 5 test -f "$menu_shot" || fail "no second screenshot in the menu"
 stage "main menu, screenshot $menu_shot"
 
 # 2. Items in the 1920x1080 design space, which this screen shows 1:1 (Czech,
