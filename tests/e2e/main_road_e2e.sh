@@ -116,16 +116,23 @@ stage "login: account TESTER created"
 
 # 3. The success message shows for 75 frames, then the menu; "Pokračovat ve
 # hře" (item 0, rows 291..365) closes it and opens the book.
-sleep 2
-click_at 960 328
 # The book fades in, Enter cuts its episode page short, Enter again leaves.
-sleep 2.5
-press_until 25 2 Return launched 0 || fail "level 1 did not start (stats: $(stats 0))"
+# A slow machine runs fewer frames a second, so each step is tried again
+# until the level's launch is booked: a click at x 960 does nothing in the
+# book, and Enter does nothing in the menu.
+end=$(( $(date +%s) + 60 ))
+until launched 0 >/dev/null 2>&1; do
+  [ "$(date +%s)" -lt "$end" ] || fail "level 1 did not start (stats: $(stats 0))"
+  click_at 960 328
+  sleep 1
+  press Return
+  wait_until 2 launched 0 && break
+done
 stage "book page left, level 1 started"
 
 # 4. The level fades in; Right walks to the door and its held repeat keeps
 # walking.
-sleep 1.5
+sleep 3
 screenshot
 level_shot=screenshots/level_001_scr_001.jpg
 wait_until 5 test -f "$level_shot" || fail "no screenshot in the level"
