@@ -13,6 +13,7 @@
 #include "platform/system/system.h"
 #include "screens/book_text.h"
 #include "screens/level_results.h"
+#include "screens/screen_conventions.h"
 #include "screens/screen_state.h"
 #include "shell/device.h"
 #include "shell/drawing_helpers.h"
@@ -298,9 +299,7 @@ void book_screen()
         intro_countdown -= 5;
         if (intro_countdown < 255) intro_alpha = intro_countdown;
     }
-    gfx::rect pointer{0, 0, 50, 70};
-    gfx::sprite_draw(shell::main_sprite, cursor_picture.texture, &pointer, 0, 0, static_cast<float>(shell::cursor_x),
-                     static_cast<float>(shell::cursor_y), shade(255));
+    draw_pointer(shade(255));
     gfx::sprite_end(shell::main_sprite);
 
     if (book_fade == 255) {

@@ -13,6 +13,7 @@
 #include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
+#include "screens/screen_conventions.h"
 #include "screens/screen_state.h"
 #include "shell/drawing_helpers.h"
 #include "shell/drawing_objects.h"
@@ -185,16 +186,7 @@ void leave()
         return;
     }
     files::save_account_number(files::campaign_position_field, static_cast<uint32_t>(files::campaign_position));
-    shell::state_entered = 1;
-    if (level::level_index == 0) {
-        book_return_state = 1;
-        shell::game_state = shell::state_book;
-        return;
-    }
-    level::level_load_pending = 1;
-    shell::play_entered = 1;
-    shell::game_state = shell::state_play;
-    shell::loading_request = shell::loading_request_wait_sign;
+    start_level(level::selected_episode, level::level_index);
 }
 
 void take_input()
@@ -258,9 +250,7 @@ void level_results_screen()
     gfx::sprite_draw(shell::main_sprite, screen_background.texture, nullptr, 0, 0, shell::draw_pos.x, shell::draw_pos.y,
                      shade);
     draw_texts();
-    gfx::rect pointer{0, 0, 50, 70};
-    gfx::sprite_draw(shell::main_sprite, cursor_picture.texture, &pointer, 0, 0, static_cast<float>(shell::cursor_x),
-                     static_cast<float>(shell::cursor_y), shade);
+    draw_pointer(shade);
     gfx::sprite_end(shell::main_sprite);
 
     if (results_alpha < 255 && !screen_fading_in) {
