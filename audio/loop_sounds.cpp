@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/sound_bank.h"
+#include "core/episode_env.h"
 #include "files/settings.h"
-#include "level/episode_env.h"
 
 namespace audio {
 

@@ -5,7 +5,7 @@
 // only when the loudness changes, and stops or fades it out.
 #include <cstdint>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 #include "platform/sound/sound.h"
 
 namespace audio {

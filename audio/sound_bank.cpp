@@ -7,10 +7,10 @@
 
 #include "audio/loop_sounds.h"
 #include "audio/music.h"
+#include "core/episode_env.h"
+#include "core/level_phase.h"
+#include "core/program_state.h"
 #include "files/settings.h"
-#include "frame/level_frame.h"
-#include "level/episode_env.h"
-#include "shell/frame_dispatch.h"
 
 namespace audio {
 

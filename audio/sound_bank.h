@@ -3,7 +3,7 @@
 // which applies the effect volume and the level picture's fade.
 #include <cstdint>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 #include "platform/sound/sound.h"
 
 namespace audio {

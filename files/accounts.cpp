@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "core/current_level.h"
+#include "core/episode_env.h"
 #include "files/codec.h"
 #include "files/episode_scan.h"
 #include "files/level_state_file.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/user_fields.h"
-#include "level/episode_env.h"
-#include "level/current_level.h"
 #include "platform/system/system.h"
 
 namespace files {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "core/current_level.h"
+#include "core/episode_env.h"
 #include "files/accounts.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/user_fields.h"
-#include "level/current_level.h"
-#include "level/episode_env.h"
 #include "platform/system/system.h"
 
 namespace files {

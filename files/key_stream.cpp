@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 #include "platform/system/system.h"
 
 namespace files {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/error_log.h"
 #include "files/episode_scan.h"
 #include "files/key_stream.h"
 #include "files/level_files.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 
 namespace files {
 

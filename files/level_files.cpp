@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/character_start.h"
+#include "core/environment.h"
+#include "core/error_log.h"
 #include "files/episode_scan.h"
 #include "files/key_stream.h"
 #include "files/texture_cache.h"
-#include "frame/environment.h"
-#include "level/character_start.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 
 namespace files {
 

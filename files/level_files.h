@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/episode_env.h"
-#include "level/level_records.h"
+#include "core/episode_env.h"
+#include "core/level_records.h"
 
 namespace files {
 

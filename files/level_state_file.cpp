@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/environment.h"
+#include "core/episode_env.h"
+#include "core/error_log.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
 #include "files/level_files.h"
 #include "files/texture_cache.h"
-#include "frame/environment.h"
-#include "level/episode_env.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 
 namespace files {
 

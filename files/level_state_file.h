@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/weather_state.h"
+#include "core/weather_state.h"
 
 namespace files {
 

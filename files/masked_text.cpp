@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "core/error_log.h"
 #include "files/key_stream.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 
 namespace files {
 

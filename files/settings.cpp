@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/display.h"
 #include "platform/system/system.h"
-#include "shell/device.h"
 
 namespace files {
 
 const char settings_path[] = "data\\opdata\\setting.vkd";
 
 // The initial values are the defaults, in force until the file is read.
-uint8_t language = 1;
 uint8_t push_needs_ctrl = 0;
 uint8_t stored_byte_2 = 0;
 // Audible out of the box: a fresh installation without a settings file would

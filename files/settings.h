@@ -4,16 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/language.h"
+
 namespace files {
 
 extern const char settings_path[];
 
-extern uint8_t language;            // 0 English, 1 Czech
+// language (byte 0) is read by every layer: core/language.h.
 extern uint8_t push_needs_ctrl;     // pushing a block needs Ctrl held
 extern uint8_t stored_byte_2;       // kept with the file only
 extern int32_t sound_volume;        // base volume of effects, 0..255
 extern int32_t music_fade_ceiling;  // upper bound of the music fade level
-// resolution_index (byte 11) lives with the device: shell::resolution_index.
+// resolution_index (byte 11) lives with the display: core/display.h.
 extern uint8_t stored_byte_12;
 extern uint32_t install_stamp;  // random installation id, 0 = not yet made
 extern uint8_t setting_show_steps, setting_show_best, setting_show_time;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/error_log.h"
 #include "files/key_stream.h"
 #include "files/texture_packs.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 
 namespace files {
 

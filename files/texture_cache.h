@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/texture_slot.h"
 #include "platform/gfx/gfx.h"
 
 namespace files {
-
-struct texture_slot {
-    gfx::texture* texture = nullptr;
-    char name[256] = {};  // the cache key
-    uint8_t loaded = 0;
-};
 
 // The part of the path after its last backslash (a static buffer).
 const char* get_file_basename(const char* path);

@@ -1,15 +1,15 @@
 // The character pass: drawing order, the animation advance, the fall out of
 // the bottom of the level and the picture of each character.
 #include "audio/sound_bank.h"
+#include "core/episode_env.h"
+#include "core/level_phase.h"
+#include "core/screen_state.h"
 #include "files/settings.h"
 #include "frame/character_sounds.h"
 #include "frame/draw_support.h"
-#include "frame/level_phase.h"
+#include "frame/level_pictures.h"
 #include "frame/object_drawing.h"
-#include "level/character_start.h"
-#include "level/episode_env.h"
-#include "level/level_pictures.h"
-#include "screens/screen_state.h"
+#include "level/character_loss.h"
 
 namespace frame {
 
@@ -113,13 +113,13 @@ level::pixel_rect cut_at_level_bottom(int c, character& ch)
 
 const files::texture_slot* picture_of(int c, const character& ch)
 {
-    if (ch.fall_proof || ch.in_water) return &level::special_character_picture;
-    return valid_character(c) ? &level::character_pictures[c] : nullptr;
+    if (ch.fall_proof || ch.in_water) return &frame::special_character_picture;
+    return valid_character(c) ? &frame::character_pictures[c] : nullptr;
 }
 
 void draw_teleport_b(int c, const character& ch)
 {
-    draw_picture(level::character_pictures[c], {1830, 0, 1860, 60}, ch.px_x, ch.px_y, tint_with_alpha(ch.tp_alpha));
+    draw_picture(frame::character_pictures[c], {1830, 0, 1860, 60}, ch.px_x, ch.px_y, tint_with_alpha(ch.tp_alpha));
     draw_picture(screens::anim_atlas, ch.anim_rect, ch.px_x + ch.draw_dx, ch.px_y + ch.draw_dy, scene_tint());
 }
 

@@ -1,8 +1,8 @@
 #include "frame/character_sounds.h"
 
+#include "core/episode_env.h"
 #include "frame/draw_support.h"
 #include "frame/object_drawing.h"
-#include "level/episode_env.h"
 #include "platform/system/system.h"
 
 namespace frame {

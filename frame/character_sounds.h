@@ -1,6 +1,6 @@
 #pragma once
 // The sounds the character pass plays by the picture a character shows.
-#include "level/level_records.h"
+#include "core/level_records.h"
 
 namespace frame {
 

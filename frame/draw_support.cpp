@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "audio/sound_bank.h"
+#include "core/display.h"
+#include "core/drawing_objects.h"
+#include "core/episode_env.h"
 #include "files/settings.h"
 #include "frame/level_frame.h"
-#include "level/episode_env.h"
-#include "shell/device.h"
-#include "shell/drawing_objects.h"
 
 namespace frame {
 

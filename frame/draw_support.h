@@ -3,8 +3,8 @@
 // design units, the standard animation advance and bank samples at a pitch.
 #include <cstdint>
 
+#include "core/level_records.h"
 #include "files/texture_cache.h"
-#include "level/level_records.h"
 
 namespace frame {
 

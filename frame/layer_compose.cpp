@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/error_log.h"
+#include "core/screen_state.h"
+#include "frame/level_pictures.h"
 #include "frame/level_textures.h"
-#include "level/level_pictures.h"
-#include "screens/screen_state.h"
-#include "shell/error_log.h"
 
 namespace frame {
 
@@ -25,7 +25,7 @@ bool compose_over_slot(files::texture_slot* destination, const char* what, bool 
 {
     layer_lock d, s;
     if (!lock_layer_picture(destination, what, &d)) return false;
-    if (!lock_layer_picture(&level::work_layer_texture, "work layer", &s)) {
+    if (!lock_layer_picture(&frame::work_layer_texture, "work layer", &s)) {
         unlock_layer_picture(&d);
         return false;
     }
@@ -106,6 +106,6 @@ void clear_screen_texture(files::texture_slot* slot)
 
 bool compose_layer_a() { return compose_over_slot(&screens::screen_background, "background", false); }
 
-bool compose_layer_b() { return compose_over_slot(&level::layer1_picture, "layer 1", true); }
+bool compose_layer_b() { return compose_over_slot(&frame::layer1_picture, "layer 1", true); }
 
 }  // namespace frame

@@ -5,27 +5,24 @@
 #include <cstring>
 
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/episode_env.h"
+#include "core/level_records.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
+#include "core/wall_clock.h"
 #include "frame/level_frame_parts.h"
 #include "frame/level_menus.h"
+#include "frame/level_start.h"
 #include "frame/object_drawing.h"
 #include "level/character_controller.h"
-#include "level/current_level.h"
-#include "level/episode_env.h"
-#include "level/level_loading.h"
-#include "level/level_records.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/frame_dispatch.h"
-#include "shell/frame_timer.h"
-#include "shell/program.h"
 
 namespace frame {
 
-int32_t scene_alpha = 0;
-int32_t scene_fade_step = 0;
 uint8_t restart_flag = 0;
 int32_t frames_since_death = 0;
 int32_t fkey_request = 0;
@@ -62,9 +59,9 @@ bool load_gate()
     if (shown) {
         gfx::end_scene();
         gfx::present();
-        level::draw_loading_frame(0);
+        draw_loading_frame(0);
     }
-    if (level::load_level() != 0) {
+    if (load_level() != 0) {
         screens::key_latch = 1;
         screens::mouse_latch = 1;
         shell::game_state = shell::state_main_menu;
@@ -75,7 +72,7 @@ bool load_gate()
         return false;
     }
     if (shown) {
-        level::draw_loading_frame(100);
+        draw_loading_frame(100);
         gfx::clear(0x00000000);
         gfx::begin_scene();
     }

@@ -3,11 +3,9 @@
 // drives from frame to frame.
 #include <cstdint>
 
-namespace frame {
+#include "core/level_phase.h"
 
-// Fade of every level sprite, 0..255; scene_fade_step is added once a frame.
-extern int32_t scene_alpha;
-extern int32_t scene_fade_step;
+namespace frame {
 
 // The pending load is a restart of the level (read and cleared by the loader).
 extern uint8_t restart_flag;

@@ -4,18 +4,19 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "core/level_records.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
 #include "files/settings.h"
 #include "files/statistics.h"
+#include "files/texture_cache.h"
 #include "frame/level_frame.h"
-#include "frame/level_panels.h"
-#include "frame/level_phase.h"
-#include "level/current_level.h"
-#include "level/level_records.h"
 #include "platform/gfx/gfx.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/program.h"
 
 namespace frame {
 

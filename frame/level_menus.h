@@ -6,8 +6,8 @@
 // begun; the key actions below are for its key step.
 #include <cstdint>
 
+#include "core/level_panels.h"
 #include "files/texture_cache.h"
-#include "frame/level_panels.h"
 
 namespace frame {
 

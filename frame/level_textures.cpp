@@ -1,9 +1,10 @@
 #include "frame/level_textures.h"
 
+#include "core/episode_env.h"
+#include "files/texture_cache.h"
 #include "files/texture_packs.h"
 #include "frame/level_menus.h"
-#include "level/episode_env.h"
-#include "level/level_pictures.h"
+#include "frame/level_pictures.h"
 
 namespace frame {
 
@@ -17,10 +18,10 @@ int32_t animx_slot_count = 0;
 void init_level_pictures()
 {
     for (files::texture_slot* slot :
-         {&level::layer1_picture, &level::wall_layer_picture, &level::layer3_picture, &level::foreground_picture,
-          &level::layer5_picture, &level::work_layer_texture, &level::mask_picture, &level::character_pictures[0],
-          &level::character_pictures[1], &level::character_pictures[2], &level::special_character_picture,
-          &level::anim2_atlas, &level::anim3_atlas, &sky_picture, &sky_back_picture, &backdrop_animation_picture,
+         {&frame::layer1_picture, &frame::wall_layer_picture, &frame::layer3_picture, &frame::foreground_picture,
+          &frame::layer5_picture, &frame::work_layer_texture, &frame::mask_picture, &frame::character_pictures[0],
+          &frame::character_pictures[1], &frame::character_pictures[2], &frame::special_character_picture,
+          &frame::anim2_atlas, &frame::anim3_atlas, &sky_picture, &sky_back_picture, &backdrop_animation_picture,
           &night_sky_picture, &gmenu_texture, &ginfo_texture, &help_picture})
         *slot = files::texture_slot{};
     files::animx_slots.clear();

@@ -2,10 +2,10 @@
 // then the machines (cranes, conveyors and the rest).
 #include <algorithm>
 
+#include "core/screen_state.h"
 #include "frame/draw_support.h"
+#include "frame/level_pictures.h"
 #include "frame/object_drawing.h"
-#include "level/level_pictures.h"
-#include "screens/screen_state.h"
 
 namespace frame {
 
@@ -87,9 +87,9 @@ void draw_bridges()
         const pixel_rect source{x + r.left, y + r.top, x + r.right, y + r.bottom};
         switch (o.subtype) {  // the direction it extends in
         case 1:
-        case 3: draw_picture(level::wall_layer_picture, source, x, y, scene_tint()); break;
-        case 2: draw_picture(level::wall_layer_picture, source, x + o.width - r.right, y, scene_tint()); break;
-        case 4: draw_picture(level::wall_layer_picture, source, x, y + o.height - r.bottom, scene_tint()); break;
+        case 3: draw_picture(frame::wall_layer_picture, source, x, y, scene_tint()); break;
+        case 2: draw_picture(frame::wall_layer_picture, source, x + o.width - r.right, y, scene_tint()); break;
+        case 4: draw_picture(frame::wall_layer_picture, source, x, y + o.height - r.bottom, scene_tint()); break;
         default: break;
         }
     }

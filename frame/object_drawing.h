@@ -8,7 +8,7 @@
 // character that falls out of the level and play the step sounds.
 #include <cstdint>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 
 namespace frame {
 

@@ -1,8 +1,8 @@
 #include "frame/render_targets.h"
 
+#include "core/episode_env.h"
+#include "frame/level_pictures.h"
 #include "frame/level_textures.h"
-#include "level/level_pictures.h"
-#include "level/episode_env.h"
 
 namespace frame {
 
@@ -99,7 +99,7 @@ void recreate_all_targets(int32_t width)
 
 void bind_second_sampler()
 {
-    gfx::texture* t = level::episode_env.layer5_sampler_on ? sampler_target : level::layer5_picture.texture;
+    gfx::texture* t = level::episode_env.layer5_sampler_on ? sampler_target : frame::layer5_picture.texture;
     if (t) gfx::set_stage1_texture(t);
 }
 

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "audio/sound_bank.h"
+#include "core/environment.h"
+#include "core/episode_env.h"
+#include "core/random_numbers.h"
+#include "core/screen_state.h"
 #include "frame/draw_support.h"
-#include "frame/environment.h"
 #include "frame/object_drawing.h"
-#include "level/episode_env.h"
 #include "platform/system/system.h"
-#include "screens/screen_state.h"
-#include "shell/random_numbers.h"
 
 namespace frame {
 

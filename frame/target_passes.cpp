@@ -1,14 +1,14 @@
 // The off-screen passes that draw into a render target in the middle of a
 // frame: each saves the current target, draws, and puts it back.
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/episode_env.h"
+#include "core/level_records.h"
+#include "core/screen_state.h"
 #include "files/texture_cache.h"
+#include "frame/level_pictures.h"
 #include "frame/level_textures.h"
-#include "level/level_pictures.h"
 #include "frame/render_targets.h"
-#include "level/episode_env.h"
-#include "level/level_records.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
 
 namespace frame {
 
@@ -58,7 +58,7 @@ void refresh_sampler_target(int32_t episode)
     gfx::set_render_target(sampler_surface);
 
     gfx::sprite_begin(shell::main_sprite, 0);
-    draw_whole(shell::main_sprite, level::layer5_picture, 0, 0);
+    draw_whole(shell::main_sprite, frame::layer5_picture, 0, 0);
     gfx::sprite_end(shell::main_sprite);
 
     // Colour kept; the target's alpha multiplied by the drawn masks' alpha.
@@ -77,7 +77,7 @@ void refresh_sampler_target(int32_t episode)
             double f = o.anim[3];
             double x = o.kind == kind_pulser_right ? o.motion_a + f / 5.4 - 115 : o.motion_a - f / 5.4 - 105;
             float y = o.timer_reset - o.timer - 122;
-            draw_whole(shell::main_sprite, level::mask_picture, static_cast<float>(x), y);
+            draw_whole(shell::main_sprite, frame::mask_picture, static_cast<float>(x), y);
         }
     }
     gfx::sprite_end(shell::main_sprite);
@@ -97,7 +97,7 @@ void render_character_occlusion(int32_t c, int32_t x, int32_t y, const gfx::rect
     bool special = draws_special_picture(c);
 
     gfx::sprite_begin(s, 0);
-    gfx::texture* blank_source = special ? level::special_character_picture.texture : level::character_pictures[0].texture;
+    gfx::texture* blank_source = special ? frame::special_character_picture.texture : frame::character_pictures[0].texture;
     gfx::sprite_draw(s, blank_source, &character_blank_rect, 0, 0, 0, 0, white);
     gfx::sprite_end(s);
 
@@ -105,14 +105,14 @@ void render_character_occlusion(int32_t c, int32_t x, int32_t y, const gfx::rect
     gfx::set_render_state(gfx::rs_src_blend, gfx::blend_src_alpha);
     gfx::set_render_state(gfx::rs_dest_blend, gfx::blend_zero);
     if (c >= 0 && c < level::character_count) {
-        gfx::texture* picture = special ? level::special_character_picture.texture : level::character_pictures[c].texture;
+        gfx::texture* picture = special ? frame::special_character_picture.texture : frame::character_pictures[c].texture;
         gfx::sprite_draw(s, picture, &frame_rect, 0, 0, 0, 0, white);
     }
     gfx::sprite_end(s);
 
     gfx::sprite_begin(s, gfx::sprite_alpha_blend);
     gfx::set_render_state(gfx::rs_src_blend, gfx::blend_dest_alpha);
-    gfx::sprite_draw(s, level::layer3_picture.texture, &occlusion_rect, 0, 0, 0, 0, white);
+    gfx::sprite_draw(s, frame::layer3_picture.texture, &occlusion_rect, 0, 0, 0, 0, white);
     gfx::sprite_end(s);
 
     end_target_pass();
@@ -125,11 +125,11 @@ void render_crack_tile(int32_t n, const gfx::rect& cell_rect)
     gfx::sprite* s = shell::render_target_sprite;
 
     gfx::sprite_begin(s, 0);
-    gfx::sprite_draw(s, level::character_pictures[0].texture, &tile_blank_rect, 0, 0, 0, 0, white);
+    gfx::sprite_draw(s, frame::character_pictures[0].texture, &tile_blank_rect, 0, 0, 0, 0, white);
     gfx::sprite_end(s);
 
     gfx::sprite_begin(s, gfx::sprite_alpha_blend);
-    gfx::sprite_draw(s, level::wall_layer_picture.texture, &cell_rect, 0, 0, 0, 0, white);
+    gfx::sprite_draw(s, frame::wall_layer_picture.texture, &cell_rect, 0, 0, 0, 0, white);
     gfx::sprite_end(s);
 
     // Where the crack mask is opaque the tile is erased.

@@ -1,16 +1,17 @@
 // Decorations that topple over once triggered: each turns about its centre
 // by its angular speed until a quarter turn, then is gone with a crash.
 #include "audio/loop_sounds.h"
+#include "core/display.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/episode_env.h"
+#include "core/rotation_sound.h"
+#include "core/sprite_scale.h"
 #include "files/settings.h"
+#include "files/texture_cache.h"
 #include "frame/draw_support.h"
 #include "frame/level_frame.h"
 #include "frame/object_drawing.h"
-#include "frame/rotation_sound.h"
-#include "level/episode_env.h"
-#include "shell/device.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/sprite_scale.h"
 
 namespace frame {
 

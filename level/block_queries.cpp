@@ -2,8 +2,8 @@
 // speeds.
 #include <initializer_list>
 
+#include "core/episode_env.h"
 #include "level/controller_state.h"
-#include "level/episode_env.h"
 #include "level/lift_roof.h"
 #include "level/movement_queries.h"
 #include "level/query_helpers.h"

@@ -1,8 +1,8 @@
 // Queries about characters: support, passage, ropes and pushing.
 #include <initializer_list>
 
+#include "core/episode_env.h"
 #include "files/settings.h"
-#include "level/episode_env.h"
 #include "level/movement_queries.h"
 #include "level/query_helpers.h"
 #include "platform/system/system.h"

@@ -5,20 +5,20 @@
 
 #include "audio/loop_sounds.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/episode_env.h"
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "core/random_numbers.h"
 #include "files/accounts.h"
 #include "files/level_state_file.h"
 #include "files/settings.h"
 #include "files/statistics.h"
-#include "frame/level_panels.h"
-#include "frame/level_phase.h"
 #include "level/controller_parts.h"
 #include "level/controller_state.h"
-#include "level/current_level.h"
-#include "level/episode_env.h"
 #include "level/movement_queries.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
-#include "shell/random_numbers.h"
 
 namespace level {
 

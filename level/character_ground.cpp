@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "audio/loop_sounds.h"
-#include "frame/level_panels.h"
-#include "frame/level_phase.h"
-#include "level/character_start.h"
+#include "core/episode_env.h"
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "core/random_numbers.h"
+#include "level/character_loss.h"
 #include "level/controller_parts.h"
 #include "level/controller_state.h"
-#include "level/episode_env.h"
 #include "level/movement_queries.h"
 #include "platform/system/system.h"
-#include "shell/random_numbers.h"
 
 namespace level::controller {
 

@@ -5,7 +5,7 @@
 // when.
 #include <cstdint>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 
 namespace level {
 

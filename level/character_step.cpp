@@ -1,14 +1,14 @@
 // One frame of a present character: teleports, the motion track, moves cut
 // short when the ground goes, and what a character finds where it rests.
-#include "frame/level_panels.h"
-#include "frame/level_phase.h"
+#include "core/episode_env.h"
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "core/random_numbers.h"
 #include "level/character_controller.h"
-#include "level/character_start.h"
+#include "level/character_loss.h"
 #include "level/controller_parts.h"
 #include "level/controller_state.h"
-#include "level/episode_env.h"
 #include "level/movement_queries.h"
-#include "shell/random_numbers.h"
 
 namespace level::controller {
 

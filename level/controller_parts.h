@@ -2,8 +2,8 @@
 // The pieces of the character controller, shared by its source files.
 #include <cstdint>
 
+#include "core/level_records.h"
 #include "level/character_moves.h"
-#include "level/level_records.h"
 
 namespace level::controller {
 

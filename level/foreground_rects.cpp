@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/current_level.h"
+#include "core/error_log.h"
 #include "files/episode_scan.h"
-#include "level/current_level.h"
-#include "level/level_loading.h"
+#include "level/level_setup.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 
 namespace level {
 

@@ -1,7 +1,9 @@
+#include "level/level_census.h"
+
 #include <cstring>
 
-#include "frame/rotation_sound.h"
-#include "level/level_records.h"
+#include "core/level_records.h"
+#include "core/rotation_sound.h"
 
 namespace level {
 
@@ -107,6 +109,23 @@ void recount_blocks()
         level_has_kind[has_block] = 1;
         if (material_is_buoyant(o.subtype)) buoyant_blocks_left = 1;
     }
+}
+
+void clear_level_tables()
+{
+    std::memset(level_objects, 0, sizeof level_objects);
+    std::memset(characters, 0, sizeof characters);
+    std::memset(terrain, 0, sizeof terrain);
+    std::memset(object_grid, 0, sizeof object_grid);
+    std::memset(static_object_grid, 0, sizeof static_object_grid);
+    std::memset(uncovered_cells, 1, sizeof uncovered_cells);
+    std::memset(crack_grid, 0, sizeof crack_grid);
+    active_character = 0;
+    chars_present = 0;
+    chars_at_exit = 0;
+    character_dead = 0;
+    scan_level_objects();
+    scan_level_features();
 }
 
 }  // namespace level

@@ -1,9 +1,13 @@
 #include "level/level_setup.h"
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 #include "platform/system/system.h"
 
 namespace level {
+
+uint8_t level_alt_sound_set = 0;
+int32_t light_fade_step = 0;
+uint8_t attempt_already_counted = 0;
 
 void apply_toggle_walls_to_terrain()
 {

@@ -1,6 +1,6 @@
 #include "level/lift_roof.h"
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 #include "level/movement_queries.h"
 
 namespace level {

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "level/level_loading.h"
-#include "level/level_records.h"
+#include "core/level_records.h"
+#include "level/level_setup.h"
 #include "platform/system/system.h"
 
 namespace level {

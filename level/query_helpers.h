@@ -2,7 +2,7 @@
 // Small tests shared by the cell and block queries.
 #include <initializer_list>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 
 namespace level::query {
 

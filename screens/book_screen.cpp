@@ -5,23 +5,23 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/display.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/fonts.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
+#include "core/text_drawing.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
 #include "files/settings.h"
-#include "level/current_level.h"
+#include "files/texture_cache.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "screens/book_text.h"
 #include "screens/level_results.h"
 #include "screens/screen_conventions.h"
-#include "screens/screen_state.h"
-#include "shell/device.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
-#include "shell/frame_dispatch.h"
-#include "shell/program.h"
-#include "shell/text_drawing.h"
 
 namespace screens {
 
@@ -30,11 +30,7 @@ int32_t last_open_chapter = 0;
 int32_t book_fade = 0;
 int32_t intro_alpha = 0;
 int32_t intro_countdown = 0;
-files::texture_slot book_picture_2;
-files::texture_slot intro_picture;
-files::texture_slot book_picture;
 int32_t book_picture_number = 0;
-uint8_t book_picture_reload = 1;
 
 namespace {
 

@@ -16,13 +16,9 @@ extern int32_t book_fade;
 extern int32_t intro_alpha;
 extern int32_t intro_countdown;
 
-// screen_background holds book.vkg (even spreads).
-extern files::texture_slot book_picture_2;  // book2.vkg, odd spreads
-extern files::texture_slot intro_picture;   // the episode's intro page
-extern files::texture_slot book_picture;    // the picture of the last "<I>" line drawn
+// screen_background holds book.vkg (even spreads); the book's other pictures
+// are in core/screen_state.h, since the level start releases them.
 extern int32_t book_picture_number;
-// The level loader released the book's pictures: load them again.
-extern uint8_t book_picture_reload;
 
 // The handler of the book state, once a frame.
 void book_screen();

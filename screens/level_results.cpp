@@ -3,25 +3,24 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "core/current_level.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/fonts.h"
+#include "core/formatters.h"
+#include "core/level_phase.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
+#include "core/text_drawing.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
+#include "files/help_text.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/texture_cache.h"
-#include "frame/help_text.h"
-#include "frame/level_phase.h"
-#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "screens/screen_conventions.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
-#include "shell/formatters.h"
-#include "shell/frame_dispatch.h"
-#include "shell/program.h"
-#include "shell/text_drawing.h"
 
 namespace screens {
 
@@ -115,8 +114,8 @@ void draw_texts()
 
     snprintf(out, size, t.title, campaign_number(level::level_episode));
     line(100, 0, 80, shell::align_centre, green);
-    int32_t row = ((level::level_episode % frame::title_slots) + frame::title_slots) % frame::title_slots;
-    snprintf(out, size, "%s", frame::level_titles[row * frame::levels_per_slot + i]);
+    int32_t row = ((level::level_episode % files::title_slots) + files::title_slots) % files::title_slots;
+    snprintf(out, size, "%s", files::level_titles[row * files::levels_per_slot + i]);
     line(80, 0, 190, shell::align_centre, green);
     snprintf(out, size, t.completed, frame::step_count, shell::format_duration(frame::time_ms));
     line(70, 0, 350, shell::align_centre, yellow);

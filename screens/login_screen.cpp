@@ -4,19 +4,19 @@
 #include <cstring>
 
 #include "audio/sound_bank.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/fonts.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
+#include "core/text_drawing.h"
 #include "files/accounts.h"
 #include "files/settings.h"
+#include "files/texture_cache.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "screens/login_texts.h"
 #include "screens/screen_conventions.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
-#include "shell/frame_dispatch.h"
-#include "shell/program.h"
-#include "shell/text_drawing.h"
 
 namespace screens {
 

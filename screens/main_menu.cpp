@@ -4,22 +4,22 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/fonts.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
+#include "core/text_drawing.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
 #include "files/settings.h"
-#include "level/current_level.h"
+#include "files/texture_cache.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "screens/book_screen.h"
 #include "screens/menu_parts.h"
 #include "screens/screen_conventions.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
-#include "shell/frame_dispatch.h"
-#include "shell/program.h"
-#include "shell/text_drawing.h"
 
 namespace screens {
 
@@ -29,7 +29,7 @@ int32_t menu_hovered_item = no_menu_item;
 int32_t menu_highlight_alpha = 150, menu_highlight_step = 6;
 int32_t menu_zoom_alpha = 0, menu_zoom_item = 0;
 float menu_zoom_scale = 1.0f, menu_zoom_growth = 0.05f;
-uint8_t menu_play_pending = 0, menu_quit_pending = 0;
+uint8_t menu_quit_pending = 0;
 int16_t menu_close_countdown = 0;
 int32_t menu_brightness = 255;
 float menu_sky_x = 0;
@@ -38,11 +38,6 @@ menu_creature menu_creatures[2];
 splash_state river_splash{0, 0, -1, 0, 0};
 int32_t creature_cooldown = 0;
 ripple_state click_ripple{-10, 0, 0, 0};
-
-files::texture_slot menu_items_picture;
-files::texture_slot menu_sky_picture;
-files::texture_slot river_picture;
-files::texture_slot menu_creatures_picture;
 
 namespace {
 

@@ -59,7 +59,7 @@ extern int32_t menu_hovered_item;
 extern int32_t menu_highlight_alpha, menu_highlight_step;
 extern int32_t menu_zoom_alpha, menu_zoom_item;
 extern float menu_zoom_scale, menu_zoom_growth;
-extern uint8_t menu_play_pending, menu_quit_pending;
+extern uint8_t menu_quit_pending;  // menu_play_pending: core/screen_state.h
 extern int16_t menu_close_countdown;
 // Brightness of the menu pictures; the settings screen shares it.
 extern int32_t menu_brightness;
@@ -70,10 +70,7 @@ extern splash_state river_splash;
 extern int32_t creature_cooldown;
 extern ripple_state click_ripple;
 
-extern files::texture_slot menu_items_picture;
-extern files::texture_slot menu_sky_picture;
-extern files::texture_slot river_picture;
-extern files::texture_slot menu_creatures_picture;
+// The menu's pictures are in core/screen_state.h: the level start releases them.
 
 // Start-up: the hit tables and the item strip.
 void init_menu_layout();

@@ -1,16 +1,16 @@
 // The main menu's moving pictures: sky, birds, river, splash, the zoom copy
 // of a hovered item, the click ripple and the black cover.
 #include "audio/sound_bank.h"
+#include "core/display.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "screens/main_menu.h"
 #include "screens/menu_parts.h"
 #include "screens/screen_conventions.h"
-#include "screens/screen_state.h"
-#include "shell/device.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/program.h"
 
 namespace screens {
 

@@ -1,14 +1,13 @@
 #include "screens/screen_conventions.h"
 
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/drawing_objects.h"
+#include "core/program_state.h"
+#include "core/screen_state.h"
 #include "files/episode_scan.h"
 #include "files/settings.h"
-#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_objects.h"
-#include "shell/frame_dispatch.h"
-#include "shell/program.h"
 
 namespace screens {
 

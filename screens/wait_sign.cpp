@@ -1,9 +1,9 @@
 #include "screens/wait_sign.h"
 
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/screen_state.h"
 #include "platform/gfx/gfx.h"
-#include "screens/screen_state.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
 
 namespace screens {
 

@@ -2,29 +2,15 @@
 
 #include <cmath>
 
+#include "core/drawing_objects.h"
 #include "files/settings.h"
 #include "frame/render_targets.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
-#include "shell/drawing_objects.h"
 #include "shell/program.h"
 
 namespace shell {
 
-resolution_row resolution_table[resolution_rows] = {
-    {800, 600, 0, 2, 0, 0},    {1024, 768, 0, 2, 0, 0},   {1280, 720, 0, 0, 0, 0},   {1280, 800, 0, 1, 0, 0},
-    {1280, 960, 0, 2, 0, 0},   {1280, 1024, 0, 2, 0, 0},  {1360, 768, 0, 0, 0, 0},   {1360, 1024, 0, 2, 0, 0},
-    {1366, 768, 0, 0, 0, 0},   {1440, 900, 0, 1, 0, 0},   {1440, 960, 0, 1, 0, 0},   {1600, 900, 0, 0, 0, 0},
-    {1600, 1200, 0, 2, 0, 0},  {1680, 1050, 0, 1, 0, 0},  {1680, 1200, 0, 2, 0, 0},  {1920, 1080, 0, 0, 0, 0},
-    {1920, 1200, 0, 1, 0, 0},  {2560, 1440, 0, 0, 0, 0},  {2560, 1600, 0, 1, 0, 0},  {3840, 2160, 0, 0, 0, 0},
-    {4096, 2160, 0, 0, 0, 0},
-};
-
-uint8_t resolution_index = 255;
-int32_t display_width = 1920, display_height = 1080;
-uint8_t display_scaled = 0;
-float display_scale = 1.0f;
-float letterbox_offset = 60.0f;
 gfx::device_params present_params{1920, 1080, 0};
 
 namespace {

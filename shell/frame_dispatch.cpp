@@ -17,11 +17,6 @@
 
 namespace shell {
 
-uint8_t game_state = state_loading;
-uint32_t state_entered = 1;
-uint8_t play_entered = 100;
-uint8_t loading_request = 0;
-uint8_t loading_shown = 0;
 uint8_t shot_latch = 0;
 
 namespace {

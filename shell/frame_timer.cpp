@@ -13,7 +13,6 @@ uint8_t use_secondary_timer = 0;
 int32_t qpf_refresh_count = 0;
 uint32_t last_tick = 0;
 uint32_t frame_ms_int = 15;
-int32_t clock_hour24 = 0, clock_hour12 = 0, clock_minute = 0, clock_second = 0;
 
 namespace {
 constexpr double frame_period_ms = 16.6666;
@@ -69,15 +68,6 @@ void refresh_timer_frequency()
         frame_timer.frequency = static_cast<int64_t>(sys::counter_frequency());
         qpf_refresh_count = 0;
     }
-}
-
-void update_clock()
-{
-    sys::local_time_fields t = sys::local_time_now();
-    clock_hour24 = t.hour;
-    clock_hour12 = t.hour > 11 ? t.hour - 12 : t.hour;
-    clock_minute = t.minute;
-    clock_second = t.second;
 }
 
 void pace_frame(int8_t state)

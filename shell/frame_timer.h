@@ -1,5 +1,6 @@
 #pragma once
-// Frame pacing timers and the wall clock of the clock decorations.
+// Frame pacing timers. (The wall clock of the clock decorations is in
+// core/wall_clock.h.)
 #include <cstdint>
 
 namespace shell {
@@ -20,12 +21,10 @@ extern uint8_t use_secondary_timer;
 extern int32_t qpf_refresh_count;
 extern uint32_t last_tick;
 extern uint32_t frame_ms_int;
-extern int32_t clock_hour24, clock_hour12, clock_minute, clock_second;
 
 void timer_now();
 uint8_t init_precise_timer(uint8_t enable);
 void refresh_timer_frequency();
-void update_clock();
 // Waits out the rest of the frame period; game_state is read after the
 // frame's handler ran (state 15 is paced at 45 ms).
 void pace_frame(int8_t state);

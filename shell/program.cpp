@@ -4,21 +4,21 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/drawing_objects.h"
+#include "core/error_log.h"
+#include "core/level_phase.h"
 #include "files/accounts.h"
 #include "files/background_images.h"
 #include "files/key_stream.h"
 #include "files/level_state_file.h"
-#include "files/statistics.h"
 #include "files/settings.h"
+#include "files/statistics.h"
 #include "files/texture_packs.h"
-#include "frame/level_phase.h"
-#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
 #include "shell/device.h"
-#include "shell/drawing_objects.h"
-#include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
 #include "shell/startup_loading.h"
@@ -26,14 +26,9 @@
 namespace shell {
 
 const char window_title[] = "Tessmor Lumarindale";
-uint32_t data_version = 0;
 int32_t screen_width = 0, screen_height = 0;
 uint8_t not_xp = 1;
 uint32_t app_active = 0;
-uint32_t quit_code = 0;
-int32_t cursor_x = 0, cursor_y = 0;
-int32_t mouse_x = 0, mouse_y = 0;
-uint8_t mouse_left_down = 0, mouse_right_down = 0;
 int32_t aspect_class = 0;
 
 namespace {

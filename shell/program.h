@@ -2,21 +2,15 @@
 // Program entry, the window procedure and the message loop.
 #include <cstdint>
 
+#include "core/program_state.h"
+
 namespace shell {
 
 extern const char window_title[];
-extern uint32_t data_version;
 extern int32_t screen_width, screen_height;
 extern uint8_t not_xp;
 // The wParam of the last activation message; frames run while non-zero.
 extern uint32_t app_active;
-// 0, or the start-up failure code 1..8 that ends the loop with a fatal box.
-extern uint32_t quit_code;
-// Mouse position / display_scale; cursor_y keeps the letterbox.
-extern int32_t cursor_x, cursor_y;
-// Mouse position in design units.
-extern int32_t mouse_x, mouse_y;
-extern uint8_t mouse_left_down, mouse_right_down;
 // The desktop's aspect class: 0 wide, 1 from 1.45 to below 1.76, 2 narrower.
 extern int32_t aspect_class;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
 #include "files/settings.h"
-#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "shell/device.h"

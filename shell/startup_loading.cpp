@@ -4,22 +4,23 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/drawing_helpers.h"
+#include "core/drawing_objects.h"
+#include "core/episode_env.h"
+#include "core/fonts.h"
+#include "core/level_records.h"
+#include "core/screen_state.h"
 #include "files/accounts.h"
 #include "files/settings.h"
+#include "files/texture_cache.h"
 #include "files/texture_packs.h"
 #include "frame/layer_compose.h"
+#include "frame/level_graphics.h"
+#include "frame/level_pictures.h"
 #include "frame/level_textures.h"
-#include "level/level_pictures.h"
 #include "frame/render_targets.h"
-#include "level/episode_env.h"
-#include "level/level_graphics.h"
-#include "level/level_records.h"
 #include "screens/main_menu.h"
-#include "screens/screen_state.h"
 #include "shell/device.h"
-#include "shell/drawing_helpers.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
 #include "shell/frame_dispatch.h"
 #include "shell/pixel_shaders.h"
 #include "shell/program.h"
@@ -57,7 +58,7 @@ void init_startup_loading()
         *slot = files::texture_slot{};
     frame::init_level_pictures();
     frame::init_render_targets();
-    level::init_level_graphics();
+    frame::init_level_graphics();
 }
 
 bool progress_frame_rect(int32_t step, gfx::rect* out)
@@ -142,15 +143,34 @@ void loading_state()
     game_state = state_loading_finish;
 }
 
+int32_t load_game_graphics(int32_t key)
+{
+    if (key < 1) key = 1;
+    frame::load_sky_textures(key / 10 + 1);
+    int32_t failed = frame::load_menu_pictures();
+    failed += files::load_texture(&screens::anim_atlas, "data\\graphic\\anim.vkg", -1);
+    draw_loading_progress(20, 255);
+    failed += files::load_texture(&frame::anim2_atlas, "data\\graphic\\anim2.vkg", -1);
+    failed += files::load_texture(&frame::anim3_atlas, "data\\graphic\\anim3.vkg", -1);
+    draw_loading_progress(40, 255);
+    failed += files::load_texture(&frame::character_pictures[0], "data\\graphic\\animp_r.vkg", -1);
+    failed += files::load_texture(&frame::character_pictures[1], "data\\graphic\\animp_b.vkg", -1);
+    draw_loading_progress(60, 255);
+    failed += files::load_texture(&frame::character_pictures[2], "data\\graphic\\animp_g.vkg", -1);
+    draw_loading_progress(80, 255);
+    failed += files::load_texture(&frame::special_character_picture, "data\\graphic\\animp_s.vkg", -1);
+    return failed;
+}
+
 uint8_t load_main_textures()
 {
     draw_loading_progress(0, 255);
     int failed = files::load_texture(&screens::screen_background, "data\\graphic\\mainscr_cz.vkg", -1);
     failed += files::load_texture(&screens::cursor_picture, "data\\graphic\\cursor.vkg", -1);
     failed += files::load_texture(&frame::help_picture, "data\\graphic\\help.vkg", -1);
-    failed += level::load_game_graphics(files::cached_level_key);
+    failed += load_game_graphics(files::cached_level_key);
     init_screenshot_numbers();
-    failed += files::load_texture(&level::wall_layer_picture, "data\\graphic\\blank.vkg", -1);
+    failed += files::load_texture(&frame::wall_layer_picture, "data\\graphic\\blank.vkg", -1);
     draw_loading_progress(100, 255);
     return failed == 0 ? 1 : 0;
 }

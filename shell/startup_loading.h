@@ -5,8 +5,8 @@
 // makes the render targets. Any failure sets quit_code.
 #include <cstdint>
 
+#include "core/screen_state.h"
 #include "files/texture_cache.h"
-#include "screens/screen_state.h"
 
 namespace shell {
 
@@ -34,6 +34,9 @@ void loading_state();
 // game_state 101, with no scene open: draws and presents its own frames.
 void startup_loading_screen();
 void init_game_data();
+// Start-up: sky, in-level pictures, atlases and character sheets, with
+// progress frames 20 to 80. The number of the nine pictures that failed.
+int32_t load_game_graphics(int32_t key);
 // 1 when every picture loaded.
 uint8_t load_main_textures();
 // The source rectangle of a step's progress frame; false for another step.

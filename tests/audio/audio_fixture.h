@@ -9,9 +9,9 @@
 #include <string>
 
 #include "audio/sound_bank.h"
+#include "core/episode_env.h"
 #include "files/settings.h"
 #include "frame/level_frame.h"
-#include "level/episode_env.h"
 #include "shell/frame_dispatch.h"
 #include "tests/support/game_fixture.h"
 

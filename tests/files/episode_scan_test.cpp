@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/current_level.h"
 #include "files/version_file.h"
-#include "level/current_level.h"
 #include "tests/files/user_files_fixture.h"
 
 namespace {

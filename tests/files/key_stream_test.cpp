@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/error_log.h"
 #include "files/key_stream.h"
+#include "files/texture_cache.h"
 #include "platform/record/record_log.h"
-#include "shell/error_log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/pictures.h"

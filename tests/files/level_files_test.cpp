@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/environment.h"
+#include "core/episode_env.h"
+#include "core/error_log.h"
 #include "files/key_stream.h"
+#include "files/texture_cache.h"
 #include "files/texture_packs.h"
-#include "frame/environment.h"
-#include "level/episode_env.h"
-#include "shell/error_log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/pictures.h"

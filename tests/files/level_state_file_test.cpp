@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/environment.h"
+#include "core/episode_env.h"
+#include "core/error_log.h"
+#include "core/weather_state.h"
 #include "files/accounts.h"
-#include "frame/environment.h"
-#include "frame/weather_state.h"
-#include "level/episode_env.h"
+#include "files/texture_cache.h"
 #include "platform/system/system.h"
-#include "shell/error_log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/pictures.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "core/error_log.h"
 #include "files/background_images.h"
 #include "files/key_stream.h"
 #include "files/texture_packs.h"
-#include "shell/error_log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_folder.h"

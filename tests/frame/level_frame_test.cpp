@@ -6,21 +6,22 @@
 #include <string>
 
 #include "audio/music.h"
+#include "core/current_level.h"
+#include "core/episode_env.h"
+#include "core/level_phase.h"
+#include "core/level_records.h"
+#include "core/screen_state.h"
+#include "core/weather_state.h"
 #include "files/accounts.h"
 #include "files/statistics.h"
 #include "frame/level_frame.h"
-#include "frame/level_phase.h"
-#include "frame/weather_state.h"
-#include "level/current_level.h"
-#include "level/episode_env.h"
-#include "level/level_loading.h"
-#include "level/level_records.h"
+#include "frame/level_start.h"
+#include "level/level_setup.h"
 #include "platform/record/record_log.h"
-#include "screens/screen_state.h"
 #include "shell/frame_dispatch.h"
+#include "tests/level/level_scene.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
-#include "tests/level/level_scene.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,7 +48,7 @@ protected:
         level::selected_episode = episode;
         level::level_index = level;
         level::level_load_pending = 1;
-        return level::load_level();
+        return frame::load_level();
     }
 };
 
@@ -202,13 +203,13 @@ TEST_F(LevelFrameTest, TheProgressStripShowsItsCellForEachPercent)
     player.start();
     shell::loading_shown = 0;
     record::clear();
-    level::draw_loading_frame(50);
+    frame::draw_loading_frame(50);
     EXPECT_EQ(record::count("gfx.present"), 0);
     shell::loading_shown = 1;
     const int cells[][2] = {{0, 0}, {25, 1}, {50, 2}, {55, 3}, {95, 11}, {100, 12}};
     for (const auto& c : cells) {
         record::clear();
-        level::draw_loading_frame(c[0]);
+        frame::draw_loading_frame(c[0]);
         char src[64];
         snprintf(src, sizeof src, "src=%d,599,%d,689 ", 90 * c[1], 90 * c[1] + 90);
         EXPECT_NE(record::find("gfx.draw").find("src=930,1380,1350,1470"), std::string::npos) << c[0];

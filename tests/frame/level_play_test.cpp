@@ -1,15 +1,15 @@
 // Levels played through the game's own dispatcher by injected keys.
 #include <gtest/gtest.h>
 
+#include "core/current_level.h"
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "core/level_records.h"
+#include "core/screen_state.h"
 #include "files/accounts.h"
 #include "files/statistics.h"
 #include "frame/level_frame.h"
-#include "frame/level_panels.h"
-#include "frame/level_phase.h"
 #include "level/controller_state.h"
-#include "level/current_level.h"
-#include "level/level_records.h"
-#include "screens/screen_state.h"
 #include "shell/frame_dispatch.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"

@@ -9,10 +9,12 @@
 
 #include "audio/loop_sounds.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/episode_env.h"
+#include "core/rotation_sound.h"
 #include "files/settings.h"
-#include "frame/rotation_sound.h"
-#include "level/current_level.h"
-#include "level/episode_env.h"
+#include "files/texture_cache.h"
+#include "level/level_census.h"
 #include "tests/frame/object_scene.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,11 +49,11 @@ TEST_F(ObjectScene, LevelFrameDrawsEachPassInOrder)
     const std::vector<std::string> expected = {
         draw(m, screens::anim_atlas, {1800, 200, 1860, 260}, 300, 210, "FF808080"),         // statics
         draw(m, screens::anim_atlas, {0, 1000, 30, 1030}, 480, 210, "FF808080"),            //
-        draw(m, level::wall_layer_picture, {1200, 600, 1290, 630}, 1200, 660, "FF808080"),  // bridges
+        draw(m, frame::wall_layer_picture, {1200, 600, 1290, 630}, 1200, 660, "FF808080"),  // bridges
         draw(m, screens::anim_atlas, {30, 1000, 60, 1030}, 510, 210, "FF808080"),           // late collectibles
-        draw(m, level::character_pictures[1], {1830, 0, 1860, 60}, 420, 300, "FF808080"),   // characters
-        draw(m, level::character_pictures[0], {1830, 0, 1860, 60}, 360, 300, "9B808080"),   //
-        draw(m, level::anim2_atlas, {0, 0, 60, 60}, 600, 360, "FF808080"),                  // blocks
+        draw(m, frame::character_pictures[1], {1830, 0, 1860, 60}, 420, 300, "FF808080"),   // characters
+        draw(m, frame::character_pictures[0], {1830, 0, 1860, 60}, 360, 300, "9B808080"),   //
+        draw(m, frame::anim2_atlas, {0, 0, 60, 60}, 600, 360, "FF808080"),                  // blocks
         draw(m, screens::anim_atlas, {300, 600, 360, 720}, 900, 210, "FF808080"),           // machines
     };
     EXPECT_EQ(draws(), expected);
@@ -98,7 +100,7 @@ TEST_F(ObjectScene, CharacterAnimationAdvancesAndUsesTheSecondRowOfLongMoves)
     frame::draw_characters();
     EXPECT_EQ(ch.anim_picture, 55);
     EXPECT_EQ(draws().back(),
-              draw(main_id(), level::character_pictures[0], {0, 1240, 34, 1300}, 298, 300, "FF808080"));
+              draw(main_id(), frame::character_pictures[0], {0, 1240, 34, 1300}, 298, 300, "FF808080"));
 }
 
 // Teleport B: the front picture fades with tp_alpha under the glow, and no
@@ -113,7 +115,7 @@ TEST_F(ObjectScene, CharacterInTeleportBFadesUnderItsGlow)
     ch.draw_dx = -5;
     frame::draw_characters();
     const std::vector<std::string> expected = {
-        draw(main_id(), level::character_pictures[0], {1830, 0, 1860, 60}, 300, 300, "5A808080"),
+        draw(main_id(), frame::character_pictures[0], {1830, 0, 1860, 60}, 300, 300, "5A808080"),
         draw(main_id(), screens::anim_atlas, {0, 1740, 40, 1800}, 295, 300, "FF808080"),
     };
     EXPECT_EQ(draws(), expected);
@@ -130,8 +132,8 @@ TEST_F(ObjectScene, BlocksAreCutAtTheLevelEdges)
     census();
     frame::draw_blocks();
     const std::vector<std::string> expected = {
-        draw(main_id(), level::anim2_atlas, {0, 20, 60, 60}, 150, 60, "FF808080"),
-        draw(main_id(), level::anim2_atlas, {60, 0, 120, 50}, 240, 1090, "FF808080"),
+        draw(main_id(), frame::anim2_atlas, {0, 20, 60, 60}, 150, 60, "FF808080"),
+        draw(main_id(), frame::anim2_atlas, {60, 0, 120, 50}, 240, 1090, "FF808080"),
     };
     EXPECT_EQ(draws(), expected);
 }
@@ -154,7 +156,7 @@ TEST_F(ObjectScene, MagnetLinkOfABlockIsChecked)
         record::clear();
         frame::draw_blocks();
         ASSERT_EQ(draws().size(), 1u);
-        EXPECT_EQ(draws()[0], draw(main_id(), level::anim2_atlas, {0, c.top, 60, c.top + 60}, 150, 210, "FF808080"));
+        EXPECT_EQ(draws()[0], draw(main_id(), frame::anim2_atlas, {0, c.top, 60, c.top + 60}, 150, 210, "FF808080"));
     }
 }
 
@@ -304,7 +306,7 @@ TEST_F(SoundScene, CharacterFallingOutOfTheLevelIsLostOnce)
     files::deaths_per_level[3] = 0;
     ch.px_y = 1021;
     frame::draw_characters();
-    EXPECT_EQ(draws()[0], draw(main_id(), level::character_pictures[1], {1830, 0, 1860, 59}, 600, 1081, "FF808080"));
+    EXPECT_EQ(draws()[0], draw(main_id(), frame::character_pictures[1], {1830, 0, 1860, 59}, 600, 1081, "FF808080"));
     EXPECT_EQ(ch.present, 1);
 
     ch.px_y = 1081;  // wholly below the level

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing_objects.h"
+#include "core/level_phase.h"
+#include "core/screen_state.h"
+#include "core/sprite_scale.h"
 #include "files/statistics.h"
+#include "files/texture_cache.h"
 #include "frame/level_frame.h"
-#include "frame/level_phase.h"
+#include "frame/level_pictures.h"
 #include "frame/loop_loudness.h"
-#include "level/level_pictures.h"
 #include "platform/gfx/gfx_record.h"
 #include "platform/record/record_log.h"
-#include "screens/screen_state.h"
 #include "shell/device.h"
-#include "shell/drawing_objects.h"
-#include "shell/sprite_scale.h"
 #include "tests/level/level_scene.h"
 
 namespace test_support {
@@ -50,9 +51,9 @@ protected:
     }
     static std::vector<files::texture_slot*> slots()
     {
-        return {&screens::anim_atlas,           &level::anim2_atlas,           &level::anim3_atlas,
-                &level::character_pictures[0], &level::character_pictures[1], &level::character_pictures[2],
-                &level::special_character_picture, &level::wall_layer_picture};
+        return {&screens::anim_atlas,           &frame::anim2_atlas,           &frame::anim3_atlas,
+                &frame::character_pictures[0], &frame::character_pictures[1], &frame::character_pictures[2],
+                &frame::special_character_picture, &frame::wall_layer_picture};
     }
     static int tex(const files::texture_slot& s) { return gfx::record_gfx::texture_id(s.texture); }
 

@@ -11,7 +11,7 @@
 
 #include "files/key_stream.h"
 
-#include "frame/level_phase.h"
+#include "core/level_phase.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
 #include "tests/support/temp_folder.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "frame/weather_state.h"
-#include "level/episode_env.h"
-#include "level/level_records.h"
+#include "core/episode_env.h"
+#include "core/level_records.h"
+#include "core/weather_state.h"
 #include "level/level_setup.h"
 #include "tests/level/level_scene.h"
 

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/character_start.h"
+#include "core/current_level.h"
+#include "core/level_records.h"
+#include "core/rotation_sound.h"
 #include "files/statistics.h"
-#include "frame/rotation_sound.h"
-#include "level/character_start.h"
-#include "level/current_level.h"
-#include "level/level_records.h"
+#include "level/character_loss.h"
+#include "level/level_census.h"
 #include "tests/level/level_scene.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "level/episode_env.h"
-#include "level/level_records.h"
+#include "core/episode_env.h"
+#include "core/level_records.h"
+#include "level/level_census.h"
 #include "tests/support/game_fixture.h"
 
 namespace test_support {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/episode_env.h"
+#include "core/level_records.h"
 #include "files/settings.h"
 #include "level/controller_state.h"
-#include "level/episode_env.h"
-#include "level/level_records.h"
+#include "level/level_census.h"
 #include "level/movement_queries.h"
 #include "platform/system/system_record.h"
 #include "tests/level/level_scene.h"

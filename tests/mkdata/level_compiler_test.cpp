@@ -10,21 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "core/current_level.h"
+#include "core/episode_env.h"
+#include "core/error_log.h"
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "files/help_text.h"
 #include "files/key_stream.h"
 #include "files/layer_pictures.h"
 #include "files/level_files.h"
 #include "files/settings.h"
+#include "files/texture_cache.h"
 #include "files/texture_packs.h"
-#include "frame/help_text.h"
-#include "frame/level_panels.h"
-#include "frame/level_phase.h"
 #include "level/character_controller.h"
 #include "level/controller_state.h"
-#include "level/current_level.h"
-#include "level/episode_env.h"
+#include "level/level_census.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system_record.h"
-#include "shell/error_log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/temp_folder.h"
@@ -170,14 +172,14 @@ void help_texts_load()
 {
     for (uint8_t lang : {0, 1}) {
         files::language = lang;
-        frame::load_help_titles(1, 0);
+        files::load_help_titles(1, 0);
         for (int l = 0; l < 10; l++) {
             const mkdata::level_source& src = sample().levels[static_cast<size_t>(l)];
             std::string title;
             ASSERT_TRUE(mkdata::utf8_to_cp1250(src.title[lang], &title));
-            EXPECT_EQ(std::string(frame::level_titles[l]), title) << int(lang) << " " << l;
-            frame::load_level_help(1, l);
-            EXPECT_EQ(frame::help_line_count, 1 + static_cast<int>(src.hints[lang].size())) << int(lang) << " " << l;
+            EXPECT_EQ(std::string(files::level_titles[l]), title) << int(lang) << " " << l;
+            files::load_level_help(1, l);
+            EXPECT_EQ(files::help_line_count, 1 + static_cast<int>(src.hints[lang].size())) << int(lang) << " " << l;
         }
     }
     files::language = 0;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/episode_env.h"
 #include "files/key_stream.h"
 #include "files/level_files.h"
 #include "files/masked_text.h"
 #include "files/settings.h"
 #include "files/texture_packs.h"
-#include "level/episode_env.h"
 #include "platform/gfx/picture_decode.h"
 #include "platform/record/record_log.h"
 #include "shell/pixel_shaders.h"

@@ -8,18 +8,18 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/drawing_objects.h"
+#include "core/fonts.h"
+#include "core/level_phase.h"
+#include "core/screen_state.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
+#include "files/help_text.h"
 #include "files/settings.h"
 #include "files/statistics.h"
-#include "frame/help_text.h"
-#include "frame/level_phase.h"
-#include "level/current_level.h"
 #include "platform/system/system_record.h"
-#include "screens/screen_state.h"
 #include "shell/device.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
@@ -67,7 +67,7 @@ protected:
         level::selected_episode = level::level_episode = 1;
         level::level_index = 2;
         level::level_load_pending = 0;
-        std::strcpy(frame::level_titles[1 * 10 + 2], "The Third");
+        std::strcpy(files::level_titles[1 * 10 + 2], "The Third");
         frame::step_count = 40;
         frame::time_ms = 61000;
         final_level_flag = 0;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/screen_state.h"
 #include "files/accounts.h"
-#include "screens/screen_state.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/current_level.h"
+#include "core/screen_state.h"
 #include "files/settings.h"
+#include "files/texture_cache.h"
 #include "frame/level_frame.h"
-#include "level/current_level.h"
 #include "screens/book_screen.h"
-#include "screens/screen_state.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/pictures.h"
 

@@ -5,10 +5,10 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
-#include "screens/screen_state.h"
+#include "core/drawing_objects.h"
+#include "core/fonts.h"
+#include "core/screen_state.h"
 #include "shell/device.h"
-#include "shell/drawing_objects.h"
-#include "shell/fonts.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/files/user_files_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing_objects.h"
 #include "files/settings.h"
-#include "shell/drawing_objects.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"

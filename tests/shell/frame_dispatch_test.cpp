@@ -8,11 +8,11 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/drawing_objects.h"
+#include "core/episode_env.h"
 #include "files/settings.h"
-#include "level/episode_env.h"
 #include "platform/gfx/gfx.h"
 #include "shell/device.h"
-#include "shell/drawing_objects.h"
 #include "shell/frame_timer.h"
 #include "tests/support/game_fixture.h"
 

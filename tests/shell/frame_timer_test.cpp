@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/wall_clock.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "audio/sound_bank.h"
+#include "core/error_log.h"
 #include "files/settings.h"
 #include "files/user_fields.h"
 #include "shell/device.h"
-#include "shell/error_log.h"
 #include "shell/frame_dispatch.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/startup_data.h"

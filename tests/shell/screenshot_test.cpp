@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/current_level.h"
 #include "files/settings.h"
-#include "level/current_level.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/picture_decode.h"
 #include "shell/device.h"

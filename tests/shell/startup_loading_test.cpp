@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
+#include "core/drawing_objects.h"
 #include "files/settings.h"
 #include "frame/render_targets.h"
 #include "shell/device.h"
-#include "shell/drawing_objects.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"

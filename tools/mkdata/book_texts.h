@@ -1,7 +1,7 @@
 #pragma once
 // The book's text and episode 1's help texts, as plain text in code page
 // 1250 with CR LF lines. They are stored masked with the key stream:
-// screens::make_book_file and frame::make_help_file (or
+// screens::make_book_file and files::make_help_file (or
 // files::make_masked_text) make the stored files from these.
 #include <string>
 #include <vector>

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <thread>
 
+#include "core/episode_env.h"
+#include "files/help_text.h"
 #include "files/key_stream.h"
 #include "files/layer_pictures.h"
 #include "files/level_files.h"
 #include "files/texture_packs.h"
-#include "frame/help_text.h"
-#include "level/episode_env.h"
 #include "platform/system/system.h"
 #include "tools/mkdata/sample_key.h"
 
@@ -50,10 +50,10 @@ void append(std::vector<uint8_t>* file, const std::vector<uint8_t>& block) { fil
 // A help text file in the game's own format, titles and hints in code page 1250.
 std::vector<uint8_t> help_file(const std::vector<level_source>& levels, int lang, uint8_t start)
 {
-    std::vector<frame::help_section> sections;
+    std::vector<files::help_section> sections;
     for (int l = 0; l < level_count; l++) {
         const level_source& s = levels[static_cast<size_t>(l)];
-        frame::help_section section{l, {}, {}};
+        files::help_section section{l, {}, {}};
         utf8_to_cp1250(s.title[lang], &section.title);
         for (const std::string& hint : s.hints[lang]) {
             section.hints.emplace_back();
@@ -61,7 +61,7 @@ std::vector<uint8_t> help_file(const std::vector<level_source>& levels, int lang
         }
         sections.push_back(std::move(section));
     }
-    return frame::make_help_file(sections, start);
+    return files::make_help_file(sections, start);
 }
 
 std::vector<uint8_t> masked_png(std::vector<uint8_t> png, uint8_t start)

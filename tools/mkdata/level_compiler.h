@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "level/level_records.h"
+#include "core/level_records.h"
 
 namespace mkdata {
 

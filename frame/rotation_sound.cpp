@@ -1,7 +1,0 @@
-#include "frame/rotation_sound.h"
-
-namespace frame {
-
-uint8_t rotation_sound_busy = 0;
-
-}  // namespace frame
