@@ -1,8 +1,7 @@
 #include "shell/screenshot.h"
 
-#include <turbojpeg.h>
-
 #include <cstdio>
+#include <vector>
 
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
@@ -33,23 +32,13 @@ bool file_present(const char* path)
 // Numbers run 1..998; a counter that reaches 999 starts again at 1.
 uint16_t wrap_number(int n) { return static_cast<uint16_t>(n >= 999 ? 1 : n); }
 
-// Compresses the pixels and writes the file. False when no file was made.
+// Compresses the pixels and writes the file. False when no file was made; the
+// number is used up only once the JPEG exists.
 bool save_jpeg(const gfx::locked_rect& pixels, int width, int height)
 {
-    tjhandle compressor = tjInitCompress();
-    if (!compressor) return false;
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    int result = tjCompress2(compressor, pixels.bits, width, pixels.pitch, height, TJPF_BGRX, &jpeg, &size,
-                             TJSAMP_444, files::jpg_quality, TJFLAG_FASTDCT);
-    bool saved = false;
-    if (result == 0 && size > 0) {
-        const char* name = make_screenshot_name("jpg");
-        saved = sys::write_file_atomic(name, jpeg, size);
-    }
-    tjDestroy(compressor);
-    tjFree(jpeg);
-    return saved;
+    std::vector<uint8_t> jpeg;
+    if (!gfx::jpeg_encode(pixels.bits, width, height, pixels.pitch, files::jpg_quality, &jpeg)) return false;
+    return sys::write_file_atomic(make_screenshot_name("jpg"), jpeg.data(), jpeg.size());
 }
 
 }  // namespace

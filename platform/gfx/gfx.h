@@ -152,6 +152,28 @@ surface* get_render_target();
 int set_render_target(surface* s);
 
 // ---------------------------------------------------------------------------
+// JPEG through TurboJPEG: work on memory only, the same in both back ends and
+// not logged.
+
+// Compresses 32-bit pixels (bytes B, G, R and one unused; rows `pitch` bytes
+// apart, top row first) at `quality` 1..100 with full-resolution colour
+// (4:4:4) and the fast DCT. False when nothing was made; *out is then empty.
+bool jpeg_encode(const uint8_t* bgrx, int width, int height, int pitch, int quality, std::vector<uint8_t>* out);
+
+// A decoder kept for a run of pictures (the frames of a video). Null when it
+// cannot be made.
+struct jpeg_decoder;
+jpeg_decoder* jpeg_decoder_create();
+void jpeg_decoder_release(jpeg_decoder* d);
+// The picture size in a JPEG's header; false when the header is unreadable.
+bool jpeg_size(jpeg_decoder* d, const void* data, size_t size, int* width, int* height);
+// Decodes a JPEG at its own size into B, G, R, A pixels (alpha 255) with the
+// fast DCT: the top row at `bgra`, rows `pitch` bytes apart, as in a locked
+// texture of width x height. A picture larger than that is refused before
+// anything is written; a damaged one may leave the rows partly written.
+bool jpeg_decode(jpeg_decoder* d, const void* data, size_t size, uint8_t* bgra, int width, int height, int pitch);
+
+// ---------------------------------------------------------------------------
 // 2-D transforms: the row-vector 3 x 2 affine matrix that the sprite applies
 // to each vertex: (x, y) -> (x*m11 + y*m21 + dx, x*m12 + y*m22 + dy).
 struct matrix2d {

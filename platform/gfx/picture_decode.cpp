@@ -1,10 +1,10 @@
 #include "platform/gfx/picture_decode.h"
 
 #include <stb/stb_image.h>
-#include <turbojpeg.h>
 
 #include <cstring>
 
+#include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 
 namespace gfx {
@@ -83,20 +83,16 @@ bool decode_bmp(const uint8_t* data, size_t size, picture* out)
 
 bool decode_jpeg(const uint8_t* data, size_t size, picture* out)
 {
-    if (size > 0xFFFFFFFFul) return false;
-    tjhandle tj = tjInitDecompress();
-    if (!tj) return false;
-    int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &w, &h, &subsampling, &colourspace) == 0 &&
-              w > 0 && h > 0 && w <= max_picture_side && h <= max_picture_side;
+    jpeg_decoder* decoder = jpeg_decoder_create();
+    int w = 0, h = 0;
+    bool ok = jpeg_size(decoder, data, size, &w, &h) && w <= max_picture_side && h <= max_picture_side;
     if (ok) {
         out->width = w;
         out->height = h;
         out->bgra.assign(static_cast<size_t>(w) * h * 4, 0);
-        ok = tjDecompress2(tj, data, static_cast<unsigned long>(size), out->bgra.data(), w, w * 4, h, TJPF_BGRA,
-                           TJFLAG_FASTDCT) == 0;
+        ok = jpeg_decode(decoder, data, size, out->bgra.data(), w, h, w * 4);
     }
-    tjDestroy(tj);
+    jpeg_decoder_release(decoder);
     if (!ok) *out = picture{};
     return ok;
 }

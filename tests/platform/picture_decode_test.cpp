@@ -1,4 +1,4 @@
-// Picture decoding and the 2-D matrices, without a device.
+// Picture decoding, JPEG and the 2-D matrices, without a device.
 #include "platform/gfx/picture_decode.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gfx/gfx.h"
@@ -218,6 +219,109 @@ TEST(PictureDecode, EncodedBmpReadsBack)
     gfx::picture pic;
     ASSERT_TRUE(gfx::decode_picture(file.data(), file.size(), &pic));
     EXPECT_EQ(pic.bgra, sample);
+}
+
+// Four quadrants of different colours, in rows `pitch` bytes apart; the
+// bytes past each row are 0xEE.
+bytes quadrants(int w, int h, int pitch)
+{
+    const uint8_t colours[4][3] = {{200, 100, 50}, {10, 20, 240}, {30, 220, 40}, {128, 128, 128}};
+    bytes px(static_cast<size_t>(pitch) * h, 0xEE);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t* c = colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+            uint8_t* p = px.data() + static_cast<size_t>(y) * pitch + x * 4;
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
+            p[3] = 0;  // unused by the encoder
+        }
+    return px;
+}
+
+TEST(Jpeg, FrameEncodedAndDecodedBackIntoALockedPitch)
+{
+    const int w = 48, h = 32;
+    bytes source = quadrants(w, h, w * 4 + 16);
+    bytes jpeg;
+    ASSERT_TRUE(gfx::jpeg_encode(source.data(), w, h, w * 4 + 16, 90, &jpeg));
+
+    // Full-resolution colour, as the screenshots keep it.
+    tjhandle tj = tjInitDecompress();
+    int hw = 0, hh = 0, subsampling = -1, colourspace = -1;
+    ASSERT_EQ(tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &hw, &hh, &subsampling, &colourspace), 0);
+    tjDestroy(tj);
+    EXPECT_EQ(subsampling, TJSAMP_444);
+
+    gfx::jpeg_decoder* decoder = gfx::jpeg_decoder_create();
+    ASSERT_NE(decoder, nullptr);
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(gfx::jpeg_size(decoder, jpeg.data(), jpeg.size(), &fw, &fh));
+    EXPECT_EQ(fw, w);
+    EXPECT_EQ(fh, h);
+    // Decoded twice by the same decoder into a destination whose rows are
+    // longer than the picture's: each row lands at its pitch, and the bytes
+    // past it stay as they were.
+    const int pitch = w * 4 + 24;
+    for (int run = 0; run < 2; run++) {
+        bytes locked(static_cast<size_t>(pitch) * h, 0x77);
+        ASSERT_TRUE(gfx::jpeg_decode(decoder, jpeg.data(), jpeg.size(), locked.data(), w, h, pitch));
+        bytes expected = quadrants(w, h, pitch);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                // Away from the edges between the quadrants.
+                if (std::abs(x - w / 2) < 4 || std::abs(y - h / 2) < 4) continue;
+                const uint8_t* got = locked.data() + static_cast<size_t>(y) * pitch + x * 4;
+                const uint8_t* want = expected.data() + static_cast<size_t>(y) * pitch + x * 4;
+                for (int c = 0; c < 3; c++) ASSERT_NEAR(got[c], want[c], 6) << x << "," << y << " run " << run;
+                ASSERT_EQ(got[3], 255);
+            }
+        for (int y = 0; y < h; y++)
+            for (int x = w * 4; x < pitch; x++) ASSERT_EQ(locked[static_cast<size_t>(y) * pitch + x], 0x77);
+    }
+    gfx::jpeg_decoder_release(decoder);
+}
+
+TEST(Jpeg, WhatDoesNotFitOrDecodeIsRefused)
+{
+    const int w = 32, h = 16;
+    bytes source = quadrants(w, h, w * 4);
+    bytes jpeg;
+    ASSERT_TRUE(gfx::jpeg_encode(source.data(), w, h, w * 4, 70, &jpeg));
+    bytes damaged = jpeg;
+    for (size_t i = 2; i < 40; i++) damaged[i] = 0x11;
+
+    gfx::jpeg_decoder* decoder = gfx::jpeg_decoder_create();
+    ASSERT_NE(decoder, nullptr);
+    struct row {
+        const char* name;
+        const bytes* file;
+        size_t size;
+        int width, height, pitch;
+    } rows[] = {
+        {"narrower destination", &jpeg, jpeg.size(), w - 1, h, w * 4},
+        {"lower destination", &jpeg, jpeg.size(), w, h - 1, w * 4},
+        {"rows shorter than the picture's", &jpeg, jpeg.size(), w, h, w * 4 - 4},
+        {"damaged header", &damaged, damaged.size(), w, h, w * 4},
+        {"empty", &jpeg, 0, w, h, w * 4},
+    };
+    for (const row& r : rows) {
+        bytes locked(static_cast<size_t>(w) * 4 * h, 0x77);
+        EXPECT_FALSE(gfx::jpeg_decode(decoder, r.file->data(), r.size, locked.data(), r.width, r.height, r.pitch))
+            << r.name;
+        EXPECT_EQ(locked, bytes(locked.size(), 0x77)) << r.name;
+    }
+    bytes locked(static_cast<size_t>(w) * 4 * h);
+    EXPECT_FALSE(gfx::jpeg_decode(nullptr, jpeg.data(), jpeg.size(), locked.data(), w, h, w * 4));
+    gfx::jpeg_decoder_release(decoder);
+    gfx::jpeg_decoder_release(nullptr);
+
+    // Nothing to compress: no file, and the output left empty.
+    bytes out = {1, 2, 3};
+    EXPECT_FALSE(gfx::jpeg_encode(source.data(), 0, h, w * 4, 70, &out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(gfx::jpeg_encode(source.data(), w, h, w * 4, 101, &out));
+    EXPECT_TRUE(out.empty());
 }
 
 // Row vectors: scaling about its centre, rotation about its centre, then the
