@@ -1,5 +1,6 @@
 // The sound seam on OpenAL Soft. Samples are decoded whole by libsndfile into
-// one buffer each; every sample owns a small pool of sources (its channels).
+// one buffer each; every sample owns a small pool of sources (its channels),
+// handed out through the shared channel pool.
 // Streams decode in chunks on a refill thread of their own, so music goes on
 // while the game's thread is busy loading.
 #include <AL/al.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/channel_pool.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_openal.h"
 #include "platform/system/system.h"
@@ -41,53 +43,35 @@ LPALCDEVICERESUMESOFT device_resume = nullptr;
 LPALCRENDERSAMPLESSOFT render_samples = nullptr;
 int sample_global = global_volume_max;
 int stream_global = global_volume_max;
-uint64_t play_serial = 0;
 
 struct channel_slot {
-    ALuint source = 0;
-    uint64_t started = 0;
+    ALuint source = 0;  // made on the channel's first play
     float volume = 1.0f;
-    uint16_t generation = 0;
 };
 
+// A sample's buffer and sources, under its channel-pool index.
 struct sample_rec {
-    bool used = false;
-    uint32_t serial = 0;  // told apart from earlier samples in the same record
     ALuint buffer = 0;
     int file_rate = 44100;
     bool loop = false;
-    std::vector<channel_slot> channels;
+    channel_slot channels[pool::max_channels];
 };
 
-// Sample handle: record number (1-based) in bits 0-11, serial in 12-31.
-// Channel handle: record number in bits 0-11, channel in 12-15, generation in
-// 16-31. Generations continue across a record's reuse, so an old handle never
-// matches a new sample's channel.
-constexpr uint32_t max_samples = 0xFFF;
-constexpr int max_channels_per_sample = 16;
 std::vector<sample_rec> samples;
-std::vector<uint16_t> generations;  // per record and channel, kept across reuse
 
 sample_rec* sample_of(sample_id s)
 {
-    uint32_t index = s & 0xFFF;
-    if (index == 0 || index > samples.size()) return nullptr;
-    sample_rec& r = samples[index - 1];
-    if (!r.used || r.serial != (s >> 12)) return nullptr;
-    return &r;
+    int index = pool::sample_index(s);
+    return index < 0 ? nullptr : &samples[static_cast<size_t>(index)];
 }
 
 channel_slot* channel_of(channel_id c, sample_rec** owner = nullptr)
 {
-    uint32_t index = c & 0xFFF;
-    if (index == 0 || index > samples.size()) return nullptr;
-    sample_rec& r = samples[index - 1];
-    unsigned slot = (c >> 12) & 0xF;
-    if (!r.used || slot >= r.channels.size()) return nullptr;
-    channel_slot& ch = r.channels[slot];
-    if (ch.generation != (c >> 16)) return nullptr;
+    int index = 0, slot = 0;
+    if (!pool::find_channel(c, &index, &slot)) return nullptr;
+    sample_rec& r = samples[static_cast<size_t>(index)];
     if (owner) *owner = &r;
-    return &ch;
+    return &r.channels[slot];
 }
 
 bool source_playing(ALuint source)
@@ -97,6 +81,8 @@ bool source_playing(ALuint source)
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
+
+bool slot_playing(int index, int slot) { return source_playing(samples[static_cast<size_t>(index)].channels[slot].source); }
 
 float sample_gain(float volume) { return volume * static_cast<float>(sample_global) / global_volume_max; }
 float stream_gain() { return static_cast<float>(stream_global) / global_volume_max; }
@@ -217,17 +203,17 @@ void free_stream(std::unique_ptr<stream_rec>& s)
     s.reset();
 }
 
-void free_sample_rec(sample_rec& r)
+void free_sample_rec(int index)
 {
+    sample_rec& r = samples[static_cast<size_t>(index)];
     for (channel_slot& c : r.channels)
         if (c.source != 0) {
             alSourceStop(c.source);
             alDeleteSources(1, &c.source);
         }
     if (r.buffer != 0) alDeleteBuffers(1, &r.buffer);
-    r.used = false;
-    r.buffer = 0;
-    r.channels.clear();
+    r = sample_rec{};
+    pool::free_sample(index);
 }
 
 bool open_context(ALCdevice* d, const ALCint* attrs)
@@ -243,7 +229,6 @@ bool open_context(ALCdevice* d, const ALCint* attrs)
     context = c;
     paused = false;
     sample_global = stream_global = global_volume_max;
-    play_serial = 0;
     alListenerf(AL_GAIN, 1.0f);
     return true;
 }
@@ -293,10 +278,8 @@ void shutdown()
     if (!context) return;
     for (std::unique_ptr<stream_rec>& s : streams) free_stream(s);
     streams.clear();
-    for (sample_rec& r : samples)
-        if (r.used) free_sample_rec(r);
-    samples.clear();
-    generations.clear();
+    for (int i = 0; i < pool::record_count(); i++)
+        if (pool::sample_used(i)) free_sample_rec(i);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);
@@ -328,9 +311,8 @@ void set_sample_volume(int level)
     if (!context) return;
     sample_global = std::clamp(level, 0, global_volume_max);
     for (sample_rec& r : samples)
-        if (r.used)
-            for (channel_slot& c : r.channels)
-                if (c.source != 0) alSourcef(c.source, AL_GAIN, sample_gain(c.volume));
+        for (channel_slot& c : r.channels)
+            if (c.source != 0) alSourcef(c.source, AL_GAIN, sample_gain(c.volume));
 }
 
 void set_stream_volume(int level)
@@ -343,7 +325,7 @@ void set_stream_volume(int level)
 
 sample_id sample_load(const char* path, int max_channels, bool loop)
 {
-    if (!context || max_channels < 1 || max_channels > max_channels_per_sample) return 0;
+    if (!context || max_channels < 1 || max_channels > pool::max_channels) return 0;
     SF_INFO info;
     SNDFILE* f = open_sound_file(path, &info);
     if (!f) return 0;
@@ -356,13 +338,6 @@ sample_id sample_load(const char* path, int max_channels, bool loop)
     sf_close(f);
     if (got <= 0) return 0;
 
-    size_t index = 0;
-    while (index < samples.size() && samples[index].used) index++;
-    if (index >= max_samples) return 0;
-    if (index == samples.size()) {
-        samples.emplace_back();
-        generations.resize(samples.size() * max_channels_per_sample, 0);
-    }
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
@@ -372,27 +347,25 @@ sample_id sample_load(const char* path, int max_channels, bool loop)
         alDeleteBuffers(1, &buffer);
         return 0;
     }
-    sample_rec& r = samples[index];
-    r.used = true;
-    r.serial = (r.serial + 1) & 0xFFFFF;
-    if (r.serial == 0) r.serial = 1;
+    int index = pool::add_sample(max_channels);
+    if (index < 0) {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    if (static_cast<size_t>(index) >= samples.size()) samples.resize(static_cast<size_t>(index) + 1);
+    sample_rec& r = samples[static_cast<size_t>(index)];
+    r = sample_rec{};
     r.buffer = buffer;
     r.file_rate = info.samplerate;
     r.loop = loop;
-    r.channels.assign(static_cast<size_t>(max_channels), channel_slot{});
-    for (size_t i = 0; i < r.channels.size(); i++) r.channels[i].generation = generations[index * max_channels_per_sample + i];
-    return static_cast<sample_id>(index + 1) | (r.serial << 12);
+    return pool::sample_handle(index);
 }
 
 void sample_free(sample_id sample)
 {
     if (!context) return;
-    if (sample_rec* r = sample_of(sample)) {
-        size_t index = static_cast<size_t>(r - samples.data());
-        for (size_t i = 0; i < r->channels.size(); i++)
-            generations[index * max_channels_per_sample + i] = static_cast<uint16_t>(r->channels[i].generation + 1);
-        free_sample_rec(*r);
-    }
+    int index = pool::sample_index(sample);
+    if (index >= 0) free_sample_rec(index);
 }
 
 void sample_stop(sample_id sample)
@@ -406,17 +379,10 @@ void sample_stop(sample_id sample)
 channel_id sample_channel(sample_id sample)
 {
     if (!context) return 0;
-    sample_rec* r = sample_of(sample);
-    if (!r) return 0;
-    size_t pick = r->channels.size();
-    for (size_t i = 0; i < r->channels.size() && pick == r->channels.size(); i++)
-        if (!source_playing(r->channels[i].source)) pick = i;
-    if (pick == r->channels.size()) {
-        // All busy: take over the one that has played longest.
-        pick = 0;
-        for (size_t i = 1; i < r->channels.size(); i++)
-            if (r->channels[i].started < r->channels[pick].started) pick = i;
-    }
+    int index = pool::sample_index(sample);
+    if (index < 0) return 0;
+    sample_rec* r = &samples[static_cast<size_t>(index)];
+    int pick = pool::pick_channel(index, slot_playing);
     channel_slot& c = r->channels[pick];
     if (c.source == 0) {
         alGetError();
@@ -431,14 +397,10 @@ channel_id sample_channel(sample_id sample)
     } else {
         alSourceStop(c.source);
     }
-    c.generation = static_cast<uint16_t>(c.generation + 1);
-    if (c.generation == 0) c.generation = 1;
     c.volume = 1.0f;
     alSourcef(c.source, AL_GAIN, sample_gain(c.volume));
     alSourcef(c.source, AL_PITCH, 1.0f);
-    size_t index = static_cast<size_t>(r - samples.data());
-    return (static_cast<uint32_t>(c.generation) << 16) | (static_cast<uint32_t>(pick) << 12) |
-           static_cast<uint32_t>(index + 1);
+    return pool::hand_out(index, pick);
 }
 
 void channel_set_volume(channel_id channel, float volume)
@@ -463,11 +425,12 @@ void channel_set_rate(channel_id channel, float hz)
 void channel_play(channel_id channel)
 {
     if (!context) return;
-    if (channel_slot* c = channel_of(channel)) {
-        if (source_playing(c->source)) return;
-        alSourcePlay(c->source);
-        c->started = ++play_serial;
-    }
+    int index = 0, slot = 0;
+    if (!pool::find_channel(channel, &index, &slot)) return;
+    ALuint source = samples[static_cast<size_t>(index)].channels[slot].source;
+    if (source_playing(source)) return;
+    alSourcePlay(source);
+    pool::note_started(index, slot);
 }
 
 bool channel_playing(channel_id channel)

@@ -1,10 +1,10 @@
-// The recording sound back end: plays nothing, logs every call and models
-// channels the way the real back end hands them out (a pool per sample,
-// override of the longest-playing one, generations on handles).
+// The recording sound back end: plays nothing, logs every call and hands out
+// channels through the same channel pool as the real back end.
 #include <string>
 #include <vector>
 
 #include "platform/record/record_log.h"
+#include "platform/sound/channel_pool.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_record.h"
 #include "platform/system/system.h"
@@ -14,18 +14,16 @@ namespace snd {
 namespace {
 
 struct channel_rec {
-    uint16_t generation = 0;
     bool playing = false;
-    uint64_t started = 0;
     float volume = 1.0f;
     float rate = 0.0f;
 };
 
+// A sample under its channel-pool index.
 struct sample_rec {
     std::string path;
     bool loop = false;
-    bool used = false;
-    std::vector<channel_rec> channels;
+    channel_rec channels[pool::max_channels];
 };
 
 struct stream_rec {
@@ -40,28 +38,30 @@ bool is_paused = false;
 bool init_fails = false;
 int sample_global = global_volume_max;
 int stream_global = global_volume_max;
-uint64_t play_serial = 0;
 std::vector<sample_rec> samples;
 std::vector<stream_rec> streams;
 
-// Channel handle: sample number (1-based) in bits 0-11, channel in 12-15,
-// generation in 16-31.
 sample_rec* sample_of(sample_id s)
 {
-    if (s == 0 || s > samples.size() || !samples[s - 1].used) return nullptr;
-    return &samples[s - 1];
+    int index = pool::sample_index(s);
+    return index < 0 ? nullptr : &samples[static_cast<size_t>(index)];
 }
 
+// The channel of a live handle, and the handle of its sample.
 channel_rec* channel_of(channel_id c, sample_id* owner = nullptr)
 {
-    sample_rec* s = sample_of(c & 0xFFF);
-    if (!s) return nullptr;
-    unsigned index = (c >> 12) & 0xF;
-    if (index >= s->channels.size()) return nullptr;
-    channel_rec& ch = s->channels[index];
-    if (ch.generation != (c >> 16)) return nullptr;
-    if (owner) *owner = c & 0xFFF;
-    return &ch;
+    int index = 0, slot = 0;
+    if (!pool::find_channel(c, &index, &slot)) return nullptr;
+    if (owner) *owner = pool::sample_handle(index);
+    return &samples[static_cast<size_t>(index)].channels[slot];
+}
+
+bool slot_playing(int index, int slot) { return samples[static_cast<size_t>(index)].channels[slot].playing; }
+
+void free_sample_rec(int index)
+{
+    samples[static_cast<size_t>(index)] = sample_rec{};
+    pool::free_sample(index);
 }
 
 stream_rec* stream_of(stream_id s)
@@ -85,7 +85,8 @@ void shutdown()
     record::add("snd.shutdown");
     is_started = false;
     for (stream_rec& s : streams) s.open = s.playing = false;
-    for (sample_rec& s : samples) s.used = false;
+    for (int i = 0; i < pool::record_count(); i++)
+        if (pool::sample_used(i)) free_sample_rec(i);
 }
 
 void pause()
@@ -115,14 +116,14 @@ void set_stream_volume(int level)
 sample_id sample_load(const char* path, int max_channels, bool loop)
 {
     sample_id id = 0;
-    if (is_started && sys::file_exists(path) && max_channels >= 1 && max_channels <= 16 && samples.size() < 0xFFF) {
-        sample_rec s;
+    int index = is_started && sys::file_exists(path) ? pool::add_sample(max_channels) : -1;
+    if (index >= 0) {
+        if (static_cast<size_t>(index) >= samples.size()) samples.resize(static_cast<size_t>(index) + 1);
+        sample_rec& s = samples[static_cast<size_t>(index)];
+        s = sample_rec{};
         s.path = path;
         s.loop = loop;
-        s.used = true;
-        s.channels.resize(static_cast<size_t>(max_channels));
-        samples.push_back(s);
-        id = static_cast<sample_id>(samples.size());
+        id = pool::sample_handle(index);
     }
     record::addf("snd.sample_load path=%s max=%d loop=%d -> %u", path, max_channels, loop ? 1 : 0, id);
     return id;
@@ -131,7 +132,8 @@ sample_id sample_load(const char* path, int max_channels, bool loop)
 void sample_free(sample_id sample)
 {
     record::addf("snd.sample_free sample=%u", sample);
-    if (sample_rec* s = sample_of(sample)) s->used = false;
+    int index = pool::sample_index(sample);
+    if (index >= 0) free_sample_rec(index);
 }
 
 void sample_stop(sample_id sample)
@@ -143,22 +145,11 @@ void sample_stop(sample_id sample)
 
 channel_id sample_channel(sample_id sample)
 {
-    sample_rec* s = sample_of(sample);
-    if (!s) return 0;
-    size_t pick = 0;
-    bool found = false;
-    for (size_t i = 0; i < s->channels.size() && !found; i++)
-        if (!s->channels[i].playing) pick = i, found = true;
-    if (!found)
-        for (size_t i = 1; i < s->channels.size(); i++)
-            if (s->channels[i].started < s->channels[pick].started) pick = i;
-    channel_rec& c = s->channels[pick];
-    c.generation = static_cast<uint16_t>(c.generation + 1);
-    if (c.generation == 0) c.generation = 1;
-    c.playing = false;
-    c.volume = 1.0f;
-    c.rate = 0.0f;
-    return (static_cast<uint32_t>(c.generation) << 16) | (static_cast<uint32_t>(pick) << 12) | sample;
+    int index = pool::sample_index(sample);
+    if (index < 0) return 0;
+    int pick = pool::pick_channel(index, slot_playing);
+    samples[static_cast<size_t>(index)].channels[pick] = channel_rec{};
+    return pool::hand_out(index, pick);
 }
 
 void channel_set_volume(channel_id channel, float volume)
@@ -174,16 +165,17 @@ void channel_set_rate(channel_id channel, float hz)
 
 void channel_play(channel_id channel)
 {
-    sample_id owner = 0;
-    channel_rec* c = channel_of(channel, &owner);
-    if (!c) {
+    int index = 0, slot = 0;
+    if (!pool::find_channel(channel, &index, &slot)) {
         record::addf("snd.play channel=%08X stale", channel);
         return;
     }
-    record::addf("snd.play sample=%u path=%s rate=%.0f volume=%.6f loop=%d", owner, samples[owner - 1].path.c_str(),
-                 static_cast<double>(c->rate), static_cast<double>(c->volume), samples[owner - 1].loop ? 1 : 0);
-    if (!c->playing) c->started = ++play_serial;
-    c->playing = true;
+    const sample_rec& s = samples[static_cast<size_t>(index)];
+    channel_rec& c = samples[static_cast<size_t>(index)].channels[slot];
+    record::addf("snd.play sample=%u path=%s rate=%.0f volume=%.6f loop=%d", pool::sample_handle(index),
+                 s.path.c_str(), static_cast<double>(c.rate), static_cast<double>(c.volume), s.loop ? 1 : 0);
+    if (!c.playing) pool::note_started(index, slot);
+    c.playing = true;
 }
 
 bool channel_playing(channel_id channel)
@@ -239,7 +231,7 @@ void reset()
 {
     is_started = is_paused = init_fails = false;
     sample_global = stream_global = global_volume_max;
-    play_serial = 0;
+    pool::clear();
     samples.clear();
     streams.clear();
 }

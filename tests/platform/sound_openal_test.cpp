@@ -15,6 +15,7 @@
 
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_openal.h"
+#include "tests/platform/sound_contract.h"
 
 namespace {
 
@@ -262,3 +263,24 @@ TEST(OpenalNotStarted, EveryCallIsANoOp)
 }
 
 }  // namespace
+
+// The channel contract, on the loopback device: channels end only as the mix
+// is rendered.
+namespace test_support {
+
+namespace {
+
+bool start_loopback() { return snd::init_loopback(out_rate); }
+
+void render_until_ended(snd::channel_id short_one)
+{
+    for (int i = 0; i < 200 && snd::channel_playing(short_one); i++) render_rms(out_rate / 100);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(OpenAL, SoundChannelContract,
+                         ::testing::Values(sound_backend{"openal", start_loopback, render_until_ended}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace test_support
