@@ -1,7 +1,9 @@
 #pragma once
-// Common set-up of the game's tests: the recording back ends reset, a fake
-// clock that moves a little on every reading (so busy-waits end), and a
-// single-instance name of this process's own.
+// Common set-up of the game's tests: a temporary folder of the test's own to
+// run in (the game writes its error log and user files into the current
+// folder), the recording back ends reset, a fake clock that moves a little on
+// every reading (so busy-waits end), and a single-instance name of this
+// process's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "platform/system/system.h"
 #include "platform/system/system_record.h"
 #include "shell/startup_loading.h"
+#include "tests/support/temp_folder.h"
 
 namespace test_support {
 
@@ -38,6 +41,9 @@ protected:
         sys::set_fake_local_time(nullptr);
         sys::use_fake_clock(false);
     }
+
+private:
+    temp_folder work_folder_;
 };
 
 }  // namespace test_support
