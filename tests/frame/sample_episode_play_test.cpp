@@ -1,5 +1,7 @@
-// Every level of the sample episodes played by its own key script, so the
-// compiled levels and the mechanics cannot drift apart.
+// Every level of the sample episodes played by its own key script through the
+// real level start, so the compiled levels and the mechanics cannot drift
+// apart: each level ends on its script's last move with every collectible
+// taken and nobody dead.
 #if __has_include("tools/mkdata/level_compiler.h") && __has_include("tools/mkdata/key_script.h") && \
     __has_include("tools/mkdata/sample_key.h")
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "files/key_stream.h"
 
 #include "core/level_phase.h"
+#include "core/level_records.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
 #include "tests/support/temp_folder.h"
@@ -76,11 +79,17 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScript)
         const std::vector<mkdata::key_step> steps = mkdata::parse_key_script(r.keys, &error);
         ASSERT_FALSE(steps.empty()) << error;
         player.enter_level(r.episode, r.level);
-        std::vector<test_support::key_hold> script;
-        for (const mkdata::key_step& s : steps) script.push_back({s.keys, s.frames});
-        player.play(script);
+        // The level ends on the script's last move, not before it.
+        for (size_t i = 0; i < steps.size(); i++) {
+            if (i > 0) {
+                ASSERT_NE(frame::level_phase, frame::phase_completed) << "completed before step " << i;
+            }
+            player.play({{steps[i].keys, steps[i].frames}});
+        }
         player.release_keys();
         EXPECT_TRUE(player.idle_until_phase(frame::phase_completed, 300));
+        EXPECT_EQ(level::collectibles_taken, level::collectibles_total);
+        EXPECT_EQ(level::character_dead, 0);
     }
 }
 

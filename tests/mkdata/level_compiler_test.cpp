@@ -1,6 +1,7 @@
 // The level compiler: the sample episode compiles, its files load through
-// the game's own loaders, its key scripts solve its levels on the game's
-// controller, and a level the game could not load is refused by its line.
+// the game's own loaders, and a level the game could not load is refused by
+// its line. (The key scripts are played through the real level start by the
+// frame tests.)
 #include "tools/mkdata/level_compiler.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include "core/episode_env.h"
 #include "core/error_log.h"
 #include "core/level_panels.h"
-#include "core/level_phase.h"
 #include "files/help_text.h"
 #include "files/key_stream.h"
 #include "files/layer_pictures.h"
@@ -22,11 +22,9 @@
 #include "files/settings.h"
 #include "files/texture_cache.h"
 #include "files/texture_packs.h"
-#include "level/character_controller.h"
-#include "level/controller_state.h"
 #include "level/level_census.h"
 #include "platform/gfx/gfx.h"
-#include "platform/system/system_record.h"
+#include "platform/system/system.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/temp_folder.h"
@@ -197,56 +195,6 @@ TEST_F(SampleEpisode, FilesLoadThroughTheGameLoaders)
     environment_is_built_in();
     pictures_load();
     help_texts_load();
-}
-
-// Each level's key script, held key by key on the game's own controller,
-// ends the level on its last move with every collectible taken.
-TEST_F(SampleEpisode, KeyScriptsSolveTheirLevels)
-{
-    ASSERT_TRUE(files::load_episode_env(1, 3));
-    for (int l = 0; l < 10; l++) {
-        SCOPED_TRACE(l);
-        level::clear_level_tables();
-        ASSERT_TRUE(files::load_level_terrain(1, l));
-        ASSERT_TRUE(files::load_character_starts(1, l));
-        ASSERT_TRUE(files::load_level_objects(1, l));
-        level::scan_level_objects();
-        for (int i = level::first_static_object; i < level::first_decoration_object; i++) {
-            const level::level_object& o = level::level_objects[i];
-            if (o.kind != level::kind_teleport_a && o.kind != level::kind_teleport_b)
-                level::set_static_object_at_cell(o.cell_x, o.cell_y, static_cast<uint32_t>(i));
-        }
-        level::chars_present = 0;
-        level::active_character = -1;
-        for (int c = 0; c < 3; c++) {
-            level::chars_present += level::characters[c].present;
-            if (level::characters[c].active && level::active_character < 0) level::active_character = c;
-        }
-        level::level_episode = level::selected_episode = 1;
-        level::level_index = l;
-        files::push_needs_ctrl = 0;
-        frame::level_phase = frame::phase_playing;
-        frame::step_count = 0;
-        frame::menu_open = 0;
-        frame::level_message = {};
-        level::character_request = 0;
-        level::switch_key_latch = 0;
-        level::character_pair_mode = 0;
-        std::memset(level::crush_warning, 0, sizeof level::crush_warning);
-
-        std::string error;
-        std::vector<mkdata::key_step> steps = mkdata::parse_key_script(sample().levels[static_cast<size_t>(l)].keys, &error);
-        ASSERT_FALSE(steps.empty()) << error;
-        for (size_t s = 0; s < steps.size(); s++) {
-            ASSERT_EQ(frame::level_phase, frame::phase_playing) << "completed before step " << s;
-            for (int k : steps[s].keys) sys::record_window::set_key(k, true);
-            for (int f = 0; f < steps[s].frames; f++) level::update_characters();
-            for (int k : steps[s].keys) sys::record_window::set_key(k, false);
-        }
-        EXPECT_EQ(frame::level_phase, frame::phase_completed);
-        EXPECT_EQ(level::collectibles_taken, level::collectibles_total);
-        EXPECT_EQ(level::character_dead, 0);
-    }
 }
 
 // ---------------------------------------------------------------------------
