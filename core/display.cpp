@@ -2,14 +2,21 @@
 
 namespace shell {
 
-resolution_row resolution_table[resolution_rows] = {
-    {800, 600, 0, 2, 0, 0},    {1024, 768, 0, 2, 0, 0},   {1280, 720, 0, 0, 0, 0},   {1280, 800, 0, 1, 0, 0},
-    {1280, 960, 0, 2, 0, 0},   {1280, 1024, 0, 2, 0, 0},  {1360, 768, 0, 0, 0, 0},   {1360, 1024, 0, 2, 0, 0},
-    {1366, 768, 0, 0, 0, 0},   {1440, 900, 0, 1, 0, 0},   {1440, 960, 0, 1, 0, 0},   {1600, 900, 0, 0, 0, 0},
-    {1600, 1200, 0, 2, 0, 0},  {1680, 1050, 0, 1, 0, 0},  {1680, 1200, 0, 2, 0, 0},  {1920, 1080, 0, 0, 0, 0},
-    {1920, 1200, 0, 1, 0, 0},  {2560, 1440, 0, 0, 0, 0},  {2560, 1600, 0, 1, 0, 0},  {3840, 2160, 0, 0, 0, 0},
-    {4096, 2160, 0, 0, 0, 0},
-};
+namespace {
+
+constexpr std::array<resolution_row, resolution_rows> table_of_sizes()
+{
+    std::array<resolution_row, resolution_rows> rows{};
+    for (int i = 0; i < resolution_rows; i++) {
+        const files::display_mode_size& m = files::resolution_sizes[i];
+        rows[static_cast<size_t>(i)] = resolution_row{m.width, m.height, 0, m.aspect_class, 0, 0};
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::array<resolution_row, resolution_rows> resolution_table = table_of_sizes();
 
 uint8_t resolution_index = 255;
 int32_t display_width = 1920, display_height = 1080;

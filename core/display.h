@@ -2,7 +2,10 @@
 // The display modes the game offers and how the 1920 x 1080 design space
 // maps onto the back buffer. The device (shell/device.h) chooses the mode
 // and fills these; everything that draws reads them.
+#include <array>
 #include <cstdint>
+
+#include "core/resolution_list.h"
 
 namespace shell {
 
@@ -16,8 +19,9 @@ struct resolution_row {
     uint8_t has_60hz;      // listed at exactly 60 Hz
     uint8_t spare;
 };
-constexpr int resolution_rows = 21;
-extern resolution_row resolution_table[resolution_rows];
+// The rows of files::resolution_sizes, with what the adapter says of each.
+constexpr int resolution_rows = files::resolution_rows;
+extern std::array<resolution_row, resolution_rows> resolution_table;
 
 // Row 0..20 of the resolution table, 254 the desktop size, 255 automatic.
 extern uint8_t resolution_index;

@@ -8,8 +8,6 @@
 
 namespace files {
 
-const char settings_path[] = "data\\opdata\\setting.vkd";
-
 // The initial values are the defaults, in force until the file is read.
 uint8_t push_needs_ctrl = 0;
 uint8_t stored_byte_2 = 0;

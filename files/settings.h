@@ -8,7 +8,8 @@
 
 namespace files {
 
-extern const char settings_path[];
+// Defined here, so that Dispmode shares the path without the code behind it.
+inline constexpr char settings_path[] = "data\\opdata\\setting.vkd";
 
 // language (byte 0) is read by every layer: core/language.h.
 extern uint8_t push_needs_ctrl;     // pushing a block needs Ctrl held
