@@ -1,0 +1,34 @@
+#pragma once
+// The steps of one "Pack and Save": the window is redrawn with its message
+// before the packing starts and after it ends, then the Save dialog opens.
+// A later command only opens the Save dialog again.
+#include <cstdint>
+
+namespace satchel {
+
+enum : uint8_t {
+    pack_idle = 0,
+    pack_requested = 1,
+    pack_due = 2,
+    pack_done = 3,
+    save_requested_again = 4,
+};
+extern uint8_t pack_state;
+
+// What the steps call on the window.
+struct pack_steps {
+    void (*redraw)();
+    void (*pack)();
+    void (*save)();
+};
+
+// The menu command or its accelerator. While a packing is still on its way
+// the command is not taken again, so the packing is never skipped.
+void request_pack_and_save();
+// Runs the step that is due after a message; true when another step is due
+// at once.
+bool advance_pack_state(const pack_steps& steps);
+// The line shown under the instructions in each state.
+const char* pack_status_text(uint8_t state);
+
+}  // namespace satchel
