@@ -18,44 +18,7 @@ trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 "$mkdata" "$work/sample" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
 sample_settings="$work/sample/data/opdata/setting.vkd"
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Keys are held as a person holds them.
-press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.1; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.1; }
-
-# Runs the command every 0.1 s until it succeeds, for at most $1 seconds.
-wait_until() {
-  local limit=$(( $1 * 10 ))
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# The window named $1, focused; its id goes to $win.
-focus_window() {
-  wait_until 20 xdotool search --onlyvisible --name "^$1\$" || fail "no window \"$1\""
-  win=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
-  xdotool windowfocus --sync "$win"
-}
-
-# Waits up to 20 s for the process to end; its exit code goes to $code.
-wait_exit() {
-  local pid=$1
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
-  code=timeout
-}
+. "$(dirname "$0")/../support/e2e_steps.sh"
 
 # A game folder with the sample settings file at $2 (relative), byte 11 = $3.
 make_folder() {
@@ -83,13 +46,20 @@ pick_down() {
   press Return
 }
 
+# Presses $1 to end the dialog; Dispmode must end with 0.
+finish() {
+  press "$1"
+  wait_exit $pid
+  [ "$code" = "0" ] || fail "$1 ended Dispmode with $code"
+}
+# True when the file in $work/$1 is as it was made.
+unchanged() { cmp -s "$work/$1/before" "$work/$1/$2"; }
+
 # 1. A row two below 1920x1080, then Save & Exit (the default button).
 make_folder one data/opdata/setting.vkd 15
 start one
 pick_down 2
-press Return
-wait_exit $pid
-[ "$code" = "0" ] || fail "Save & Exit ended with $code"
+finish Return
 # cmp counts bytes from 1 and shows them in octal: 15 was, 17 is.
 diff=$(cmp -l "$work/one/before" "$work/one/data/opdata/setting.vkd")
 [ "$(echo $diff)" = "12 17 21" ] || fail "byte 11 not alone written as 17: $diff"
@@ -99,15 +69,12 @@ echo "ok: 2560x1440 chosen and saved writes 17 at byte 11 and nothing else"
 # size is replaced by a row the player picks.
 make_folder two data/opdata/setting.vkd 255
 start two
-press Return
-wait_exit $pid
-[ "$code" = "0" ] || fail "untouched save ended with $code"
-cmp -s "$work/two/before" "$work/two/data/opdata/setting.vkd" || fail "an untouched save changed the file"
+finish Return
+unchanged two data/opdata/setting.vkd || fail "an untouched save changed the file"
 make_folder three data/opdata/setting.vkd 254
 start three
 pick_down 1
-press Return
-wait_exit $pid
+finish Return
 [ "$(byte11 "$work/three/data/opdata/setting.vkd")" = "1" ] || fail "a picked row did not replace 254"
 echo "ok: an untouched save keeps 255; a picked row replaces 254"
 
@@ -115,18 +82,15 @@ echo "ok: an untouched save keeps 255; a picked row replaces 254"
 make_folder four data/opdata/setting.vkd 15
 start four
 pick_down 1
-press Escape
-wait_exit $pid
-[ "$code" = "0" ] || fail "Escape ended with $code"
-cmp -s "$work/four/before" "$work/four/data/opdata/setting.vkd" || fail "Escape wrote the file"
+finish Escape
+unchanged four data/opdata/setting.vkd || fail "Escape wrote the file"
 echo "ok: Escape writes nothing"
 
 # 4. The sibling game: from 1920x1200 (16) five rows down stops at 2560x1600.
 make_folder five data/rooms/setting.rzd 16
 start five
 pick_down 5
-press Return
-wait_exit $pid
+finish Return
 [ "$(byte11 "$work/five/data/rooms/setting.rzd")" = "18" ] || fail "the sibling's list does not end at row 18"
 echo "ok: the sibling game's list ends at 2560x1600"
 
@@ -137,12 +101,11 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 click $(( X + 280 )) $(( Y + 114 ))
 focus_window "About Dispmode"
 press Return
-wait_until 10 sh -c "! xdotool search --onlyvisible --name '^About Dispmode\$'" || fail "the About box stays open"
+wait_until 10 gone "About Dispmode" || fail "the About box stays open"
 kill -0 $pid 2>/dev/null || fail "closing the About box ended Dispmode"
 focus_window "Dispmode v 1.0"
-press Escape
-wait_exit $pid
-cmp -s "$work/six/before" "$work/six/data/opdata/setting.vkd" || fail "the About box wrote the file"
+finish Escape
+unchanged six data/opdata/setting.vkd || fail "the About box wrote the file"
 echo "ok: the About box opens and closes"
 
 # 6. No settings file: the error box; Enter ends the program, nothing made.
@@ -150,9 +113,7 @@ mkdir -p "$work/none"
 (cd "$work/none" && exec "$dispmode") &
 pid=$!
 focus_window "Dispmode"
-press Return
-wait_exit $pid
-[ "$code" = "0" ] || fail "the error box ended with $code"
+finish Return
 [ -z "$(find "$work/none" -mindepth 1)" ] || fail "files were made: $(find "$work/none" -mindepth 1)"
 echo "ok: no settings file shows the error box and makes nothing"
 echo "e2e: all Dispmode cases passed"

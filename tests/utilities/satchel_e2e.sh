@@ -5,14 +5,16 @@
 # named in its user-dirs file.
 #   1. Ctrl+S packs (the bundle in data/opdata is byte for byte the library's)
 #      and opens the Save dialog; Escape cancels it and Satchel stays;
-#   2. Ctrl+S again opens only the Save dialog (the bundle is not packed
+#   2. the About box from Alt+/ closes with Enter; Escape does not close
+#      the main window;
+#   3. Ctrl+S again opens only the Save dialog (the bundle is not packed
 #      again); a name typed without extension, Enter: the copy lands in the
 #      Documents folder as NAME.vkp, byte for byte the library's bundle; the
 #      success box, Enter, and Satchel has ended with 0, the bundle deleted;
-#   3. the About box from Alt+/ closes with Enter;
 #   4. in FLTK's own Save dialog, the name of a file that exists: the
 #      overwrite question, No brings the dialog back; the same name again,
-#      Yes: overwritten.
+#      Yes: overwritten;
+#   5. Alt+F4 (File > Exit) ends Satchel without packing.
 # Usage: satchel_e2e.sh PATH_TO_SATCHEL PATH_TO_MKDATA PATH_TO_SATCHEL_E2E_TOOL
 set -u
 satchel="$1"
@@ -32,51 +34,20 @@ docs="$HOME/My Documents"
 mkdir -p "$HOME/.config" "$HOME/.local/share" "$docs"
 echo 'XDG_DOCUMENTS_DIR="$HOME/My Documents"' > "$HOME/.config/user-dirs.dirs"
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Keys are held as a person holds them.
-press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.1; }
-chord() { xdotool keydown "$1" keydown "$2"; sleep 0.08; xdotool keyup "$2" keyup "$1"; sleep 0.1; }
-
-# Runs the command every 0.1 s until it succeeds, for at most $1 seconds.
-wait_until() {
-  local limit=$(( $1 * 10 ))
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-shown() { xdotool search --onlyvisible --name "^$1\$"; }
-gone() { ! shown "$1"; }
-
-# The window named $1, focused.
-focus_window() {
-  wait_until 30 shown "$1" || fail "no window \"$1\""
-  xdotool windowfocus --sync "$(shown "$1" | head -1)"
-  sleep 0.2
-}
-
-# Waits up to 20 s for the process to end; its exit code goes to $code.
-wait_exit() {
-  local pid=$1
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
-  code=timeout
-}
+. "$(dirname "$0")/../support/e2e_steps.sh"
 
 start() {
   (cd "$game" && exec "$satchel") &
   pid=$!
   focus_window Satchel
+}
+
+# The success box, closed with Enter, ends Satchel with 0.
+accept_success() {
+  focus_window "Save info"
+  press Return
+  wait_exit $pid
+  [ "$code" = "0" ] || fail "Satchel ended with $code after the save"
 }
 
 # Replaces the last $1 characters of the name in the Save dialog (GTK's shows
@@ -99,15 +70,20 @@ wait_until 10 gone "Save file" || fail "Escape did not close the Save dialog"
 kill -0 $pid 2>/dev/null || fail "cancelling the Save dialog ended Satchel"
 echo "ok: Ctrl+S packs the library's bundle; a cancelled Save dialog leaves Satchel open"
 
-# 3. The About box from its accelerator.
+# 2. The About box from its accelerator.
 focus_window Satchel
 chord alt slash
 focus_window "About Satchel"
 press Return
 wait_until 10 gone "About Satchel" || fail "the About box stays open"
-echo "ok: Alt+/ opens the About box"
+# Escape is no command of the main window.
+focus_window Satchel
+press Escape
+sleep 0.5
+kill -0 $pid 2>/dev/null || fail "Escape closed Satchel"
+echo "ok: Alt+/ opens the About box; Escape leaves Satchel open"
 
-# 2. Ctrl+S again: the Save dialog only. An old time on the bundle shows
+# 3. Ctrl+S again: the Save dialog only. An old time on the bundle shows
 # whether it was written again.
 touch -d @1000000000 "$bundle"
 focus_window Satchel
@@ -115,10 +91,7 @@ chord ctrl s
 focus_window "Save file"
 [ "$(stat -c %Y "$bundle")" = "1000000000" ] || fail "the second Ctrl+S packed again"
 type_name 11 mybundle
-focus_window "Save info"
-press Return
-wait_exit $pid
-[ "$code" = "0" ] || fail "Satchel ended with $code after the save"
+accept_success
 cmp "$work/reference.vkp" "$docs/mybundle.vkp" || fail "the saved copy differs from the library's bundle"
 [ ! -e "$bundle" ] || fail "the bundle was not deleted after the save"
 echo "ok: the second Ctrl+S only saves; the copy in Documents is the library's bundle; Satchel ends"
@@ -135,16 +108,21 @@ chord ctrl s
 focus_window "Save file"
 type_name 11 copy
 focus_window "Confirm Save As"
-press Escape
+press Escape  # No
 focus_window "Save file"
 [ "$(cat "$docs/copy.vkp")" = "old" ] || fail "No overwrote the file"
 type_name 8 copy
 focus_window "Confirm Save As"
-press Return
-focus_window "Save info"
-press Return
-wait_exit $pid
-[ "$code" = "0" ] || fail "Satchel ended with $code after the overwrite"
+press Return  # Yes
+accept_success
 cmp "$work/reference.vkp" "$docs/copy.vkp" || fail "the overwritten copy differs from the library's bundle"
 echo "ok: the overwrite question guards an existing file; Yes replaces it"
+
+# 5. Exit by its shortcut, nothing packed.
+start
+chord alt F4
+wait_exit $pid
+[ "$code" = "0" ] || fail "Alt+F4 ended Satchel with $code"
+[ ! -e "$bundle" ] || fail "Exit packed a bundle"
+echo "ok: Alt+F4 ends Satchel"
 echo "e2e: all Satchel cases passed"
