@@ -14,6 +14,12 @@
 #include "satchel/user_file_bundle.h"
 #include "tests/support/temp_folder.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer refuses allocations above this size instead of ending the
+// program, which lets the test see a failed allocation.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=256"; }
+#endif
+
 namespace {
 
 using test_support::read_file;
@@ -184,12 +190,6 @@ TEST_F(SatchelBundleTest, UserCountStopsAtWhatItsFieldHolds)
     EXPECT_EQ(u16_at(bundle, 3), 65535);
     EXPECT_EQ(bundle.size(), 7u + 12u * (2 + 65535u * 3));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer refuses allocations above this size instead of ending the
-// program, which lets the test see a failed allocation.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=256"; }
-#endif
 
 TEST_F(SatchelBundleTest, AnAllocationThatFailsLeavesNoBundle)
 {
