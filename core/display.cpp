@@ -1,5 +1,7 @@
 #include "core/display.h"
 
+#include <cstddef>
+
 namespace shell {
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "files/resolution_list.h"
+#include "core/resolution_list.h"
 #include "files/settings.h"
 #include "platform/system/system.h"
 
