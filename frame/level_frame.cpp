@@ -64,9 +64,9 @@ bool load_gate()
     if (load_level() != 0) {
         screens::key_latch = 1;
         screens::mouse_latch = 1;
-        shell::game_state = shell::state_main_menu;
-        // The menu initialises itself only when told it was entered.
-        shell::state_entered = 1;
+        // Entered, not just selected: the menu initialises itself only when
+        // told it was entered.
+        shell::change_state(shell::state_main_menu);
         gfx::clear(0x00000000);
         if (shown) gfx::begin_scene();
         return false;

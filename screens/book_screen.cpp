@@ -213,8 +213,7 @@ void take_input()
         if (book_return_state == 2 && !final_level_flag) {
             free_book_text();
             shell::play_entered = 2;
-            shell::game_state = shell::state_main_menu;
-            shell::state_entered = 1;
+            shell::change_state(shell::state_main_menu);
             return;
         }
         book_fade = 250;
@@ -226,14 +225,13 @@ void leave_after_fade()
 {
     free_book_text();
     level::level_load_pending = 1;
-    shell::state_entered = 1;
     if (final_level_flag) {
-        shell::game_state = shell::state_level_results;
+        shell::change_state(shell::state_level_results);
         shell::play_entered = shell::state_level_results;
         return;
     }
     shell::play_entered = 1;
-    shell::game_state = shell::state_play;
+    shell::change_state(shell::state_play);
     shell::loading_request = shell::loading_request_wait_sign;
 }
 

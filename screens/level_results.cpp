@@ -159,8 +159,7 @@ void draw_texts()
 void enter_main_menu()
 {
     menu_cover_alpha = 255;
-    shell::game_state = shell::state_main_menu;
-    shell::state_entered = 1;
+    shell::change_state(shell::state_main_menu);
 }
 
 // The fade-out has ended: the next level of the campaign, or the menu.

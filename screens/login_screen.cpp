@@ -56,8 +56,7 @@ bool success_showing() { return login_loaded_shown || login_created_shown || log
 
 void enter_main_menu()
 {
-    shell::game_state = shell::state_main_menu;
-    shell::state_entered = 1;
+    shell::change_state(shell::state_main_menu);
 }
 
 // Esc or the right button, each taken once.

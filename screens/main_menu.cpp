@@ -151,13 +151,12 @@ void act_on_item(int32_t i)
     case item_language:
         files::language = static_cast<uint8_t>(1 - files::language);
         files::save_settings();
-        shell::state_entered = 1;  // the menu comes back with the other pictures
+        shell::change_state(shell::state_main_menu);  // the menu comes back with the other pictures
         return;
     case item_book: book_return_state = 2; break;
     default: break;
     }
-    shell::game_state = item_states[i];
-    shell::state_entered = 1;
+    shell::change_state(item_states[i]);
 }
 
 // A press on empty space may hit a bird, once per 180 frames.
@@ -237,8 +236,10 @@ void finish_closing()
         sys::post_quit(0);  // the message loop ends the program
         return;
     }
-    shell::state_entered = 1;
-    if (!campaign_level_exists(files::campaign_position)) return;  // back into the menu
+    if (!campaign_level_exists(files::campaign_position)) {
+        shell::change_state(shell::state_main_menu);  // back into the menu
+        return;
+    }
     int32_t episode = (files::campaign_position - 1) / 10 + 1;
     start_level(episode, files::campaign_position - 10 * episode + 9);
 }

@@ -51,15 +51,14 @@ void start_level(int32_t episode, int32_t index)
     level::selected_episode = episode;
     level::level_index = index;
     level::level_load_pending = 1;
-    shell::state_entered = 1;
     if (index == 0) {
         // The book shows the episode's opening page and starts the level after it.
-        shell::game_state = shell::state_book;
         book_return_state = 1;
+        shell::change_state(shell::state_book);
         return;
     }
     shell::play_entered = 1;
-    shell::game_state = shell::state_play;
+    shell::change_state(shell::state_play);
     shell::loading_request = shell::loading_request_wait_sign;
 }
 

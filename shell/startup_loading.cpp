@@ -140,7 +140,7 @@ void loading_state()
         quit_code = 2;
         return;
     }
-    game_state = state_loading_finish;
+    change_state(state_loading_finish);
 }
 
 int32_t load_game_graphics(int32_t key)
@@ -206,7 +206,7 @@ void startup_loading_screen()
         quit_code = quit_sampler_target;
         return;
     }
-    game_state = files::skip_intro ? state_main_menu : state_intro_start;
+    change_state(files::skip_intro ? state_main_menu : state_intro_start);
 }
 
 }  // namespace shell
