@@ -5,9 +5,9 @@
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/fonts.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/text_drawing.h"
@@ -114,10 +114,8 @@ void hover_items()
     }
     const item_strip& s = menu_item_strip;
     gfx::rect source{0, s.row_height * i, 800, s.row_height * (i + 1)};
-    shell::set_draw_pos(s.x, s.y + s.row_height * i);
-    uint32_t colour = (static_cast<uint32_t>(menu_highlight_alpha) & 0xFF) << 24 | 0x00FFFFFF;
-    gfx::sprite_draw(shell::main_sprite, menu_items_picture.texture, &source, 0, 0, shell::draw_pos.x,
-                     shell::draw_pos.y, colour);
+    shell::draw_picture(menu_items_picture, &source, s.x, s.y + s.row_height * i,
+                        shell::tint(menu_highlight_alpha, 255));
     if (i != menu_hovered_item) {
         play_hover_sound();
         menu_zoom_scale = 1.0f;

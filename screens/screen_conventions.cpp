@@ -2,12 +2,10 @@
 
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
-#include "core/drawing_objects.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "files/episode_scan.h"
 #include "files/settings.h"
-#include "platform/gfx/gfx.h"
 
 namespace screens {
 
@@ -35,14 +33,6 @@ void play_hover_sound() { audio::play_sound(118); }
 void play_click_sound() { audio::play_sound_at_volume(1, files::sound_volume / 2); }
 
 void play_unavailable_sound() { audio::play_sound(35); }
-
-void draw_pointer(uint32_t colour)
-{
-    // The cursor position already carries the letterbox.
-    const gfx::rect pointer{0, 0, 50, 70};
-    gfx::sprite_draw(shell::main_sprite, cursor_picture.texture, &pointer, 0, 0, static_cast<float>(shell::cursor_x),
-                     static_cast<float>(shell::cursor_y), colour);
-}
 
 bool campaign_level_exists(int32_t position) { return position >= 1 && position <= files::total_levels; }
 
