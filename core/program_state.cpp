@@ -8,6 +8,12 @@ uint8_t play_entered = 100;
 uint8_t loading_request = 0;
 uint8_t loading_shown = 0;
 
+void change_state(uint8_t state)
+{
+    game_state = state;
+    state_entered = 1;
+}
+
 uint32_t data_version = 0;
 uint32_t quit_code = 0;
 int32_t cursor_x = 0, cursor_y = 0;

@@ -33,6 +33,11 @@ constexpr uint8_t state_loading = 100;
 constexpr uint8_t state_loading_finish = 101;
 constexpr uint8_t loading_request_wait_sign = 0x66;
 
+// Enters a state: sets game_state and raises state_entered, so that the
+// state's handler initialises itself on its next frame. Entering the state
+// that runs re-enters it. Every change of screen goes through here.
+void change_state(uint8_t state);
+
 extern uint32_t data_version;
 // 0, or the start-up failure code 1..8 that ends the loop with a fatal box.
 extern uint32_t quit_code;

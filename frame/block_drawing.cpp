@@ -3,6 +3,7 @@
 // sparkle of the glowing materials from anim3_atlas.
 #include <algorithm>
 
+#include "core/picture_drawing.h"
 #include "frame/draw_support.h"
 #include "frame/level_pictures.h"
 #include "frame/object_drawing.h"
@@ -100,7 +101,7 @@ void draw_sparkle(level_object& o, bool clip)
 {
     pixel_rect r;
     place at;
-    if (sparkle(o, &r, &at, clip)) draw_picture(frame::anim3_atlas, r, at.x, at.y, scene_tint());
+    if (sparkle(o, &r, &at, clip)) shell::draw_picture(frame::anim3_atlas, r, at.x, at.y, scene_tint());
 }
 
 void draw_block(level_object& o)
@@ -119,7 +120,7 @@ void draw_block(level_object& o)
     if (o.effect == effect_in_wall) {
         // Hidden while the wall holds it.
         if (o.counter >= 48 && o.counter <= 131) return;
-        draw_picture(frame::anim2_atlas, source, at.x, at.y, scene_tint());
+        shell::draw_picture(frame::anim2_atlas, source, at.x, at.y, scene_tint());
         draw_sparkle(o, false);
         return;
     }
@@ -129,7 +130,7 @@ void draw_block(level_object& o)
     } else if (at.y > level_bottom) {
         source.bottom -= at.y - level_bottom;
     }
-    draw_picture(frame::anim2_atlas, source, at.x, at.y, scene_tint());
+    shell::draw_picture(frame::anim2_atlas, source, at.x, at.y, scene_tint());
     draw_sparkle(o, true);
 }
 

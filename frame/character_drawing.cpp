@@ -3,6 +3,7 @@
 #include "audio/sound_bank.h"
 #include "core/episode_env.h"
 #include "core/level_phase.h"
+#include "core/picture_drawing.h"
 #include "core/screen_state.h"
 #include "files/settings.h"
 #include "frame/character_sounds.h"
@@ -119,8 +120,9 @@ const files::texture_slot* picture_of(int c, const character& ch)
 
 void draw_teleport_b(int c, const character& ch)
 {
-    draw_picture(frame::character_pictures[c], {1830, 0, 1860, 60}, ch.px_x, ch.px_y, tint_with_alpha(ch.tp_alpha));
-    draw_picture(screens::anim_atlas, ch.anim_rect, ch.px_x + ch.draw_dx, ch.px_y + ch.draw_dy, scene_tint());
+    shell::draw_picture(frame::character_pictures[c], {1830, 0, 1860, 60}, ch.px_x, ch.px_y,
+                        tint_with_alpha(ch.tp_alpha));
+    shell::draw_picture(screens::anim_atlas, ch.anim_rect, ch.px_x + ch.draw_dx, ch.px_y + ch.draw_dy, scene_tint());
 }
 
 void draw_character(int c)
@@ -144,7 +146,7 @@ void draw_character(int c)
         const level::pixel_rect source = cut_at_level_bottom(c, ch);
         const int32_t blink = switch_blink_value < 0 ? -switch_blink_value : switch_blink_value;
         const uint32_t colour = active ? tint_with_alpha(blink + 55) : scene_tint();
-        if (const files::texture_slot* picture = picture_of(c, ch)) draw_picture(*picture, source, x, y, colour);
+        if (const files::texture_slot* picture = picture_of(c, ch)) shell::draw_picture(*picture, source, x, y, colour);
     }
     if (active) play_step_sounds(ch);
     play_death_sounds(ch);

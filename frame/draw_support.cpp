@@ -3,30 +3,16 @@
 #include <algorithm>
 
 #include "audio/sound_bank.h"
-#include "core/display.h"
-#include "core/drawing_objects.h"
 #include "core/episode_env.h"
+#include "core/picture_drawing.h"
 #include "files/settings.h"
 #include "frame/level_frame.h"
 
 namespace frame {
 
-namespace {
+uint32_t scene_tint() { return shell::tint(255, scene_alpha); }
 
-uint32_t grey() { return static_cast<uint32_t>(std::clamp(scene_alpha, 0, 255)) * 0x010101u; }
-
-}  // namespace
-
-uint32_t scene_tint() { return 0xFF000000u | grey(); }
-
-uint32_t tint_with_alpha(int32_t alpha) { return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | grey(); }
-
-void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, float x, float y, uint32_t colour)
-{
-    if (!slot.texture) return;
-    const gfx::rect r{source.left, source.top, source.right, source.bottom};
-    gfx::sprite_draw(shell::main_sprite, slot.texture, &r, 0, 0, x, y + shell::letterbox_offset, colour);
-}
+uint32_t tint_with_alpha(int32_t alpha) { return shell::tint(alpha, scene_alpha); }
 
 void set_strip_rect(level::level_object& o)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// What the object drawing passes share: the level tint, sprite draws in
-// design units, the standard animation advance and bank samples at a pitch.
+// What the object drawing passes share: the level tint, the standard
+// animation advance and bank samples at a pitch. Pictures are drawn with
+// shell::draw_picture (core/picture_drawing.h).
 #include <cstdint>
 
 #include "core/level_records.h"
@@ -24,15 +25,6 @@ enum anim_element : int {
 uint32_t scene_tint();
 // The same grey with an alpha of its own (cut into 0..255).
 uint32_t tint_with_alpha(int32_t alpha);
-
-// One picture of the slot at (x, y) of the design space; the letterbox is
-// added here. An empty slot draws nothing.
-void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, float x, float y, uint32_t colour);
-inline void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, int32_t x, int32_t y,
-                         uint32_t colour)
-{
-    draw_picture(slot, source, static_cast<float>(x), static_cast<float>(y), colour);
-}
 
 // The object's strip rectangle for its current frame.
 void set_strip_rect(level::level_object& o);

@@ -6,10 +6,10 @@
 
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/episode_env.h"
 #include "core/level_records.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/wall_clock.h"
@@ -64,9 +64,9 @@ bool load_gate()
     if (load_level() != 0) {
         screens::key_latch = 1;
         screens::mouse_latch = 1;
-        shell::game_state = shell::state_main_menu;
-        // The menu initialises itself only when told it was entered.
-        shell::state_entered = 1;
+        // Entered, not just selected: the menu initialises itself only when
+        // told it was entered.
+        shell::change_state(shell::state_main_menu);
         gfx::clear(0x00000000);
         if (shown) gfx::begin_scene();
         return false;
@@ -112,15 +112,11 @@ void fade_out_wait_sign()
         shell::loading_shown = 0;
         return;
     }
-    const uint32_t colour = (static_cast<uint32_t>(255 - 2 * scene_alpha) << 24) | 0x00FFFFFFu;
+    const uint32_t colour = shell::tint(255 - 2 * scene_alpha, 255);
     const gfx::rect pieces[2] = {{930, 1380, 1350, 1470}, {1080, 599, 1170, 689}};
     const int32_t at[2][2] = {{750, 495}, {915, 600}};
     gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
-    for (int i = 0; i < 2; ++i) {
-        shell::set_draw_pos(at[i][0], at[i][1]);
-        gfx::sprite_draw(shell::main_sprite, screens::anim_atlas.texture, &pieces[i], 0, 0, shell::draw_pos.x,
-                         shell::draw_pos.y, colour);
-    }
+    for (int i = 0; i < 2; ++i) shell::draw_picture(screens::anim_atlas, &pieces[i], at[i][0], at[i][1], colour);
     gfx::sprite_end(shell::main_sprite);
 }
 

@@ -85,23 +85,21 @@ void phase_change_after_fade()
     switch (level_phase) {
     case phase_quitting:
         audio::stop_all_samples();
-        shell::state_entered = 1;
         screens::menu_play_pending = 0;
         screens::menu_cover_alpha = 255;
         files::save_level_state(level::selected_episode, level::level_index, false);
-        shell::game_state = shell::state_main_menu;
+        shell::change_state(shell::state_main_menu);
         break;
     case phase_restarting:
         audio::stop_all_samples();
         restart_flag = 1;
         level::level_load_pending = 1;
-        shell::state_entered = 1;
+        shell::change_state(shell::state_play);  // the same state: the next frame reloads the level
         break;
     case phase_completed:
         audio::stop_all_samples();
-        shell::game_state = screens::final_level_flag ? shell::state_book : shell::state_level_results;
         level::level_load_pending = 1;
-        shell::state_entered = 1;
+        shell::change_state(screens::final_level_flag ? shell::state_book : shell::state_level_results);
         break;
     default: break;
     }

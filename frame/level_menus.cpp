@@ -5,16 +5,16 @@
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
-#include "core/drawing_helpers.h"
-#include "core/drawing_objects.h"
 #include "core/level_panels.h"
 #include "core/level_phase.h"
 #include "core/level_records.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/texture_cache.h"
+#include "frame/draw_support.h"
 #include "frame/level_frame.h"
 #include "platform/gfx/gfx.h"
 
@@ -29,29 +29,6 @@ constexpr int32_t sample_click = 8;
 constexpr int32_t sample_hover = 118;
 constexpr int32_t slider_top = 455;
 constexpr int32_t slider_range = 180;
-
-// Alpha from the panel, darkened with the scene.
-uint32_t panel_colour(int32_t alpha)
-{
-    uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
-    uint32_t v = static_cast<uint32_t>(std::clamp(scene_alpha, 0, 255));
-    return a << 24 | v << 16 | v << 8 | v;
-}
-
-void draw_part(files::texture_slot& slot, gfx::rect source, int32_t x, int32_t y, uint32_t colour)
-{
-    if (source.right <= source.left || source.bottom <= source.top) return;
-    shell::set_draw_pos(x, y);
-    gfx::sprite_draw(shell::main_sprite, slot.texture, &source, 0, 0, shell::draw_pos.x, shell::draw_pos.y, colour);
-}
-
-void draw_pointer(int32_t alpha)
-{
-    gfx::rect source{0, 0, 50, 70};
-    // cursor_y already holds the letterbox.
-    gfx::sprite_draw(shell::main_sprite, screens::cursor_picture.texture, &source, 0, 0,
-                     static_cast<float>(shell::cursor_x), static_cast<float>(shell::cursor_y), panel_colour(alpha));
-}
 
 // One frame of a fade; false once the panel has faded out (it is then off).
 bool fade(int32_t& alpha, int32_t step, uint8_t& open)
@@ -93,27 +70,27 @@ void book_attempt()
 void death_menu()
 {
     if (!fade(menu_alpha, menu_fade_step, menu_open)) return;
-    uint32_t colour = panel_colour(menu_alpha);
-    draw_part(gmenu_texture, {0, 450, 430, 900}, 765, 315, colour);
+    uint32_t colour = tint_with_alpha(menu_alpha);
+    shell::draw_picture(gmenu_texture, {0, 450, 430, 900}, 765, 315, colour);
     if (menu_mouse_live()) {
         if (in_rows(511, 594)) {
             hover(2);
             if (clicked()) menu_restart(false);
-            draw_part(gmenu_texture, {450, 195, 810, 295}, 785, 510, colour);
+            shell::draw_picture(gmenu_texture, {450, 195, 810, 295}, 785, 510, colour);
         } else if (in_rows(611, 694)) {
             hover(3);
             if (clicked()) menu_quit(false);
-            draw_part(gmenu_texture, {450, 290, 810, 410}, 785, 605, colour);
+            shell::draw_picture(gmenu_texture, {450, 290, 810, 410}, 785, 605, colour);
         }
     }
-    draw_pointer(menu_alpha);
+    shell::draw_pointer(tint_with_alpha(menu_alpha));
 }
 
 void pause_menu()
 {
     if (!fade(menu_alpha, menu_fade_step, menu_open)) return;
-    uint32_t colour = panel_colour(menu_alpha);
-    draw_part(gmenu_texture, {0, 0, 430, 450}, 765, 315, colour);
+    uint32_t colour = tint_with_alpha(menu_alpha);
+    shell::draw_picture(gmenu_texture, {0, 0, 430, 450}, 765, 315, colour);
     if (menu_mouse_live()) {
         if (in_rows(401, 489)) {
             hover(1);
@@ -121,18 +98,18 @@ void pause_menu()
                 audio::play_sound(sample_click);
                 menu_fade_step = -menu_step;
             }
-            draw_part(gmenu_texture, {450, 50, 810, 190}, 785, 365, colour);
+            shell::draw_picture(gmenu_texture, {450, 50, 810, 190}, 785, 365, colour);
         } else if (in_rows(511, 594)) {
             hover(2);
             if (clicked()) menu_restart(true);
-            draw_part(gmenu_texture, {450, 190, 810, 290}, 785, 505, colour);
+            shell::draw_picture(gmenu_texture, {450, 190, 810, 290}, 785, 505, colour);
         } else if (in_rows(611, 694)) {
             hover(3);
             if (clicked()) menu_quit(true);
-            draw_part(gmenu_texture, {450, 290, 810, 410}, 785, 605, colour);
+            shell::draw_picture(gmenu_texture, {450, 290, 810, 410}, 785, 605, colour);
         }
     }
-    draw_pointer(menu_alpha);
+    shell::draw_pointer(tint_with_alpha(menu_alpha));
 }
 
 void message()
@@ -149,7 +126,8 @@ void message()
         if (level_phase == phase_completed) scene_fade_step = -2;
     }
     source_rect r = message_picture(m.id);
-    draw_part(ginfo_texture, {r.left, r.top, r.right, r.bottom}, 635, 480, panel_colour(m.alpha));
+    if (r.right <= r.left || r.bottom <= r.top) return;  // an id without a picture
+    shell::draw_picture(ginfo_texture, {r.left, r.top, r.right, r.bottom}, 635, 480, tint_with_alpha(m.alpha));
 }
 
 int32_t slider_at_mouse() { return std::clamp(shell::mouse_y - slider_top, 0, slider_range); }
@@ -157,12 +135,12 @@ int32_t slider_at_mouse() { return std::clamp(shell::mouse_y - slider_top, 0, sl
 void volume_panel()
 {
     if (!fade(volume_panel_alpha, volume_panel_fade_step, volume_panel_open)) return;
-    uint32_t colour = panel_colour(volume_panel_alpha);
-    draw_part(gmenu_texture, {430, 450, 840, 860}, 760, 342, colour);
+    uint32_t colour = tint_with_alpha(volume_panel_alpha);
+    shell::draw_picture(gmenu_texture, {430, 450, 840, 860}, 760, 342, colour);
     const gfx::rect knob{458, 868, 508, 888};
     const gfx::rect knob_held{558, 868, 608, 888};
-    draw_part(gmenu_texture, music_drag ? knob_held : knob, 859, 447 + files::music_slider, colour);
-    draw_part(gmenu_texture, sound_drag ? knob_held : knob, 1004, 447 + files::sound_slider, colour);
+    shell::draw_picture(gmenu_texture, music_drag ? &knob_held : &knob, 859, 447 + files::music_slider, colour);
+    shell::draw_picture(gmenu_texture, sound_drag ? &knob_held : &knob, 1004, 447 + files::sound_slider, colour);
     if (volume_panel_alpha == 255) {
         if (!shell::mouse_left_down && (music_drag || sound_drag)) {
             music_drag = 0;
@@ -182,7 +160,7 @@ void volume_panel()
             audio::apply_sound_volume();
         }
     }
-    draw_pointer(volume_panel_alpha);
+    shell::draw_pointer(tint_with_alpha(volume_panel_alpha));
 }
 
 void close_volume_panel()

@@ -1,7 +1,7 @@
 // The loading progress picture drawn as frames of its own while a level
 // loads behind the wait sign.
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "frame/level_start.h"
@@ -12,13 +12,6 @@ namespace frame {
 namespace {
 
 constexpr uint32_t opaque_white = 0xFFFFFFFF;
-
-void draw_atlas_piece(const gfx::rect& source, int32_t x, int32_t y)
-{
-    shell::set_draw_pos(x, y);
-    gfx::sprite_draw(shell::main_sprite, screens::anim_atlas.texture, &source, 0, 0, shell::draw_pos.x,
-                     shell::draw_pos.y, opaque_white);
-}
 
 // The cell of the 13-cell strip: 0 at 0 %, 1 at 25 %, 2 at 50 %, then one per
 // 5 % up to 12 at 100 %.
@@ -38,9 +31,11 @@ void draw_loading_frame(int32_t percent)
     gfx::clear(0x00000000);
     gfx::begin_scene();
     gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
-    draw_atlas_piece({930, 1380, 1350, 1470}, 750, 495);
+    const gfx::rect sign{930, 1380, 1350, 1470};
+    shell::draw_picture(screens::anim_atlas, &sign, 750, 495, opaque_white);
     const int32_t n = strip_cell(percent);
-    draw_atlas_piece({90 * n, 599, 90 * n + 90, 689}, 915, 600);
+    const gfx::rect cell{90 * n, 599, 90 * n + 90, 689};
+    shell::draw_picture(screens::anim_atlas, &cell, 915, 600, opaque_white);
     gfx::sprite_end(shell::main_sprite);
     gfx::end_scene();
     gfx::present();

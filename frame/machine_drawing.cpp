@@ -2,6 +2,7 @@
 // then the machines (cranes, conveyors and the rest).
 #include <algorithm>
 
+#include "core/picture_drawing.h"
 #include "core/screen_state.h"
 #include "frame/draw_support.h"
 #include "frame/level_pictures.h"
@@ -23,8 +24,8 @@ void draw_crane(const level_object& o)
         body.left += 62;
         body.right += 62;
     }
-    draw_picture(atlas(), body, o.px_x, o.px_y, scene_tint());
-    draw_picture(atlas(), {1980, 1140 - o.counter, 2040, 1170}, o.px_x, o.px_y + 30, scene_tint());
+    shell::draw_picture(atlas(), body, o.px_x, o.px_y, scene_tint());
+    shell::draw_picture(atlas(), {1980, 1140 - o.counter, 2040, 1170}, o.px_x, o.px_y + 30, scene_tint());
 }
 
 void step_conveyor(level_object& o)
@@ -50,13 +51,14 @@ void draw_conveyor(level_object& o)
     const pixel_rect start = o.sprite_rect;
     const pixel_rect middle{start.left + 600, start.top, start.right + 600, start.bottom};
     const pixel_rect end{start.left + 300, start.top, start.right + 300, start.bottom};
-    draw_picture(atlas(), start, o.px_x, o.px_y, scene_tint());
+    shell::draw_picture(atlas(), start, o.px_x, o.px_y, scene_tint());
     // The end column comes from the level file: kept inside the level, so
     // the middle pieces stay a row of at most 64.
     const int32_t end_x = std::clamp(o.cell2_x, -1, level::level_width) * level::cell_px;
     const int32_t first_x = std::clamp(o.cell_x + 1, -1, level::level_width) * level::cell_px;
-    for (int32_t x = first_x; x < end_x; x += level::cell_px) draw_picture(atlas(), middle, x, o.px_y, scene_tint());
-    draw_picture(atlas(), end, end_x, o.px_y, scene_tint());
+    for (int32_t x = first_x; x < end_x; x += level::cell_px)
+        shell::draw_picture(atlas(), middle, x, o.px_y, scene_tint());
+    shell::draw_picture(atlas(), end, end_x, o.px_y, scene_tint());
 }
 
 bool behind_front_pass(int32_t kind)
@@ -87,9 +89,9 @@ void draw_bridges()
         const pixel_rect source{x + r.left, y + r.top, x + r.right, y + r.bottom};
         switch (o.subtype) {  // the direction it extends in
         case 1:
-        case 3: draw_picture(frame::wall_layer_picture, source, x, y, scene_tint()); break;
-        case 2: draw_picture(frame::wall_layer_picture, source, x + o.width - r.right, y, scene_tint()); break;
-        case 4: draw_picture(frame::wall_layer_picture, source, x, y + o.height - r.bottom, scene_tint()); break;
+        case 3: shell::draw_picture(frame::wall_layer_picture, source, x, y, scene_tint()); break;
+        case 2: shell::draw_picture(frame::wall_layer_picture, source, x + o.width - r.right, y, scene_tint()); break;
+        case 4: shell::draw_picture(frame::wall_layer_picture, source, x, y + o.height - r.bottom, scene_tint()); break;
         default: break;
         }
     }
@@ -113,7 +115,7 @@ void draw_front_objects()
             }
             set_strip_rect(o);
         }
-        draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
+        shell::draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
     }
 
     const int32_t machines_end = range_end(level::first_static_object);
@@ -129,7 +131,7 @@ void draw_front_objects()
         if (o.kind == level::kind_crane)
             draw_crane(o);
         else
-            draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
+            shell::draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
     }
 }
 

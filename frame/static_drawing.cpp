@@ -5,6 +5,7 @@
 #include "audio/sound_bank.h"
 #include "core/environment.h"
 #include "core/episode_env.h"
+#include "core/picture_drawing.h"
 #include "core/random_numbers.h"
 #include "core/screen_state.h"
 #include "frame/draw_support.h"
@@ -24,7 +25,7 @@ const files::texture_slot& atlas() { return screens::anim_atlas; }
 void draw_faded_strip(const level_object& o, int32_t alpha)
 {
     const int32_t f = o.anim[anim_frame2];
-    draw_picture(atlas(), {60 * f, 1015, 60 * f + 60, 1075}, o.px_x, o.px_y, tint_with_alpha(alpha));
+    shell::draw_picture(atlas(), {60 * f, 1015, 60 * f + 60, 1075}, o.px_x, o.px_y, tint_with_alpha(alpha));
 }
 
 // The three values a two-layer plant keeps in its target bytes.
@@ -51,13 +52,13 @@ void draw_plant(level_object& o)
         if (++o.counter2 >= 17) o.counter2 = 0;
     }
     const int32_t c = o.counter2;
-    draw_picture(atlas(), {45 * c, 1650, 45 * c + 45, 1695}, o.px_x + 5, o.px_y, scene_tint());
+    shell::draw_picture(atlas(), {45 * c, 1650, 45 * c + 45, 1695}, o.px_x + 5, o.px_y, scene_tint());
     if (++second.counter == p + 1) {
         second.counter = 0;
         if (++second.frame >= 34) second.frame = 0;
     }
     const int32_t d = second.frame;
-    draw_picture(atlas(), {45 * d, 1695, 45 * d + 45, 1740}, o.px_x + 15, o.px_y + 20, scene_tint());
+    shell::draw_picture(atlas(), {45 * d, 1695, 45 * d + 45, 1740}, o.px_x + 15, o.px_y + 20, scene_tint());
     std::memcpy(o.targets + 4, &second, sizeof second);
 }
 
@@ -115,14 +116,14 @@ void draw_toggle_wall(level_object& o)
     if (!o.on && o.params[2] != 0 && wall_flickers(o)) show_b = true;
     const int32_t x = horizontal ? o.px_x - 30 : o.px_x;
     const int32_t y = horizontal ? o.px_y : o.px_y - 30;
-    draw_picture(atlas(), show_b ? wall_look_b : wall_look_a, x, y, scene_tint());
+    shell::draw_picture(atlas(), show_b ? wall_look_b : wall_look_a, x, y, scene_tint());
 }
 
 void draw_generator(level_object& o)
 {
     const int32_t x = o.px_x, y = o.px_y;
     if (!o.on) {
-        draw_picture(atlas(), {1530, 1410, 1620, 1500}, x, y, scene_tint());
+        shell::draw_picture(atlas(), {1530, 1410, 1620, 1500}, x, y, scene_tint());
         return;
     }
     if (++o.counter >= 4) {
@@ -130,14 +131,14 @@ void draw_generator(level_object& o)
         if (++o.counter2 >= 22) o.counter2 = 0;
     }
     const int32_t g = o.counter2;
-    draw_picture(atlas(), {40 * g + 1170, 1620, 40 * g + 1210, 1635}, x + 25, y + 25, scene_tint());
+    shell::draw_picture(atlas(), {40 * g + 1170, 1620, 40 * g + 1210, 1635}, x + 25, y + 25, scene_tint());
     const int32_t s = o.params[0];
     pixel_rect sign{30 * (s + 58), 1410, 30 * (s + 59), 1440};
     if (s == 0 && o.targets[0] == 2) sign = {1770, 1440, 1800, 1470};
     if (s == 0 && (o.targets[0] == 4 || o.targets[0] == 5)) sign = {1740, 1440, 1770, 1470};
     if (s == 4 && o.targets[4] == 1) sign = {1800, 1440, 1830, 1470};
-    draw_picture(atlas(), sign, x + 30, y + 45, scene_tint());
-    draw_picture(atlas(), {1620, 1410, 1710, 1500}, x, y, scene_tint());
+    shell::draw_picture(atlas(), sign, x + 30, y + 45, scene_tint());
+    shell::draw_picture(atlas(), {1620, 1410, 1710, 1500}, x, y, scene_tint());
 }
 
 // The glow over a teleport B: a blinking mark, or a scanning bar, in the
@@ -157,7 +158,7 @@ void draw_teleport_overlay(level_object& o, uint32_t index)
             mark = a[anim_tick] < a[anim_period] / 2 ? pixel_rect{1440, 436, 1500, 466}
                                                       : pixel_rect{1500, 436, 1560, 466};
         }
-        draw_picture(atlas(), mark, o.px_x, o.px_y, scene_tint());
+        shell::draw_picture(atlas(), mark, o.px_x, o.px_y, scene_tint());
         return;
     }
     if (o.sprite_rect.left != 1384) return;
@@ -173,7 +174,7 @@ void draw_teleport_overlay(level_object& o, uint32_t index)
     }
     const int32_t f = a[anim_frame];
     const int32_t left = to_itself ? 1740 : 1782;
-    draw_picture(atlas(), {left, 390 + 6 * f, left + 40, 394 + 6 * f}, o.px_x + 25, o.px_y + 14, scene_tint());
+    shell::draw_picture(atlas(), {left, 390 + 6 * f, left + 40, 394 + 6 * f}, o.px_x + 25, o.px_y + 14, scene_tint());
 }
 
 void draw_plain_static(level_object& o, uint32_t index)
@@ -186,7 +187,7 @@ void draw_plain_static(level_object& o, uint32_t index)
             o.anim[anim_period] = shell::random_between(3, 5);
         }
     }
-    draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
+    shell::draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
     if (o.kind == level::kind_teleport_b) draw_teleport_overlay(o, index);
 }
 
@@ -231,7 +232,7 @@ void draw_late_collectibles()
         level_object& o = level::level_objects[i];
         if (o.kind != level::kind_collectible || !o.passive) continue;
         advance_object(o);
-        draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
+        shell::draw_picture(atlas(), o.sprite_rect, o.px_x, o.px_y, scene_tint());
     }
 }
 

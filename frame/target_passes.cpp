@@ -1,5 +1,7 @@
 // The off-screen passes that draw into a render target in the middle of a
-// frame: each saves the current target, draws, and puts it back.
+// frame: each saves the current target, draws, and puts it back. A target has
+// no letterbox and coordinates of its own, so these draws call the graphics
+// seam directly rather than shell::draw_picture.
 #include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/episode_env.h"
@@ -17,11 +19,6 @@ namespace {
 constexpr uint32_t white = 0xFFFFFFFF;
 constexpr int32_t kind_pulser_right = 0x116;
 constexpr int32_t kind_pulser_left = 0x117;
-
-void draw_whole(gfx::sprite* s, const files::texture_slot& slot, float x, float y)
-{
-    gfx::sprite_draw(s, slot.texture, nullptr, 0, 0, x, y, white);
-}
 
 void begin_target_pass(gfx::texture* target)
 {
@@ -58,7 +55,7 @@ void refresh_sampler_target(int32_t episode)
     gfx::set_render_target(sampler_surface);
 
     gfx::sprite_begin(shell::main_sprite, 0);
-    draw_whole(shell::main_sprite, frame::layer5_picture, 0, 0);
+    gfx::sprite_draw(shell::main_sprite, frame::layer5_picture.texture, nullptr, 0, 0, 0, 0, white);
     gfx::sprite_end(shell::main_sprite);
 
     // Colour kept; the target's alpha multiplied by the drawn masks' alpha.
@@ -77,7 +74,8 @@ void refresh_sampler_target(int32_t episode)
             double f = o.anim[3];
             double x = o.kind == kind_pulser_right ? o.motion_a + f / 5.4 - 115 : o.motion_a - f / 5.4 - 105;
             float y = o.timer_reset - o.timer - 122;
-            draw_whole(shell::main_sprite, frame::mask_picture, static_cast<float>(x), y);
+            gfx::sprite_draw(shell::main_sprite, frame::mask_picture.texture, nullptr, 0, 0, static_cast<float>(x), y,
+                             white);
         }
     }
     gfx::sprite_end(shell::main_sprite);

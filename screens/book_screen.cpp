@@ -7,9 +7,9 @@
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
 #include "core/display.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/fonts.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/text_drawing.h"
@@ -37,17 +37,7 @@ namespace {
 constexpr int32_t sample_page = 21;
 constexpr uint32_t text_colour = 0xC8000000u;
 
-uint32_t shade(uint32_t alpha)
-{
-    uint32_t v = static_cast<uint32_t>(book_fade);
-    return alpha << 24 | v << 16 | v << 8 | v;
-}
-
-void draw_whole(files::texture_slot& slot, int32_t x, int32_t y, uint32_t colour)
-{
-    shell::set_draw_pos(x, y);
-    gfx::sprite_draw(shell::main_sprite, slot.texture, nullptr, 0, 0, shell::draw_pos.x, shell::draw_pos.y, colour);
-}
+uint32_t shade(int32_t alpha) { return shell::tint(alpha, book_fade); }
 
 void draw_book_text(const char* text, int32_t x, int32_t y)
 {
@@ -213,8 +203,7 @@ void take_input()
         if (book_return_state == 2 && !final_level_flag) {
             free_book_text();
             shell::play_entered = 2;
-            shell::game_state = shell::state_main_menu;
-            shell::state_entered = 1;
+            shell::change_state(shell::state_main_menu);
             return;
         }
         book_fade = 250;
@@ -226,14 +215,13 @@ void leave_after_fade()
 {
     free_book_text();
     level::level_load_pending = 1;
-    shell::state_entered = 1;
     if (final_level_flag) {
-        shell::game_state = shell::state_level_results;
+        shell::change_state(shell::state_level_results);
         shell::play_entered = shell::state_level_results;
         return;
     }
     shell::play_entered = 1;
-    shell::game_state = shell::state_play;
+    shell::change_state(shell::state_play);
     shell::loading_request = shell::loading_request_wait_sign;
 }
 
@@ -250,7 +238,7 @@ void draw_book_image(int32_t x, int32_t y)
         snprintf(path, sizeof path, "data\\graphic\\book\\%.3d.vkg", number);
         files::load_texture(&book_picture, path, number);
     }
-    draw_whole(book_picture, x, y, shade(230));
+    shell::draw_picture(book_picture, nullptr, x, y, shade(230));
 }
 
 void draw_book_pages()
@@ -287,15 +275,15 @@ void book_screen()
     }
 
     gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
-    draw_whole(book_spread % 2 == 1 ? book_picture_2 : screen_background, 0, 0, shade(255));
+    shell::draw_picture(book_spread % 2 == 1 ? book_picture_2 : screen_background, nullptr, 0, 0, shade(255));
     book_read_pos = book_spread >= 0 && book_spread < max_book_spreads ? spread_starts[book_spread] : 0;
     draw_book_pages();
     if (intro_alpha > 0) {
-        draw_whole(intro_picture, 0, 0, shade(static_cast<uint32_t>(intro_alpha)));
+        shell::draw_picture(intro_picture, nullptr, 0, 0, shade(intro_alpha));
         intro_countdown -= 5;
         if (intro_countdown < 255) intro_alpha = intro_countdown;
     }
-    draw_pointer(shade(255));
+    shell::draw_pointer(shade(255));
     gfx::sprite_end(shell::main_sprite);
 
     if (book_fade == 255) {

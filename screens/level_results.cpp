@@ -4,11 +4,11 @@
 
 #include "audio/music.h"
 #include "core/current_level.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/fonts.h"
 #include "core/formatters.h"
 #include "core/level_phase.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/text_drawing.h"
@@ -159,8 +159,7 @@ void draw_texts()
 void enter_main_menu()
 {
     menu_cover_alpha = 255;
-    shell::game_state = shell::state_main_menu;
-    shell::state_entered = 1;
+    shell::change_state(shell::state_main_menu);
 }
 
 // The fade-out has ended: the next level of the campaign, or the menu.
@@ -243,13 +242,10 @@ void level_results_screen()
     }
 
     gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
-    uint32_t v = static_cast<uint32_t>(results_alpha);
-    uint32_t shade = 0xFF000000u | v << 16 | v << 8 | v;
-    shell::set_draw_pos(0, 0);
-    gfx::sprite_draw(shell::main_sprite, screen_background.texture, nullptr, 0, 0, shell::draw_pos.x, shell::draw_pos.y,
-                     shade);
+    uint32_t shade = shell::tint(255, results_alpha);
+    shell::draw_picture(screen_background, nullptr, 0, 0, shade);
     draw_texts();
-    draw_pointer(shade);
+    shell::draw_pointer(shade);
     gfx::sprite_end(shell::main_sprite);
 
     if (results_alpha < 255 && !screen_fading_in) {

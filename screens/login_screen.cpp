@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "audio/sound_bank.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/fonts.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/text_drawing.h"
@@ -56,8 +56,7 @@ bool success_showing() { return login_loaded_shown || login_created_shown || log
 
 void enter_main_menu()
 {
-    shell::game_state = shell::state_main_menu;
-    shell::state_entered = 1;
+    shell::change_state(shell::state_main_menu);
 }
 
 // Esc or the right button, each taken once.
@@ -122,9 +121,7 @@ void draw_account()
     text(login_texts::default_box.of(lang()));
     shell::draw_text(650, 310, shell::align_left, green, shadow);
     gfx::rect box = files::is_default_user() ? gfx::rect{1860, 525, 1893, 558} : gfx::rect{1920, 525, 1953, 558};
-    shell::set_draw_pos(610, 314);
-    gfx::sprite_draw(shell::main_sprite, anim_atlas.texture, &box, 0, 0, shell::draw_pos.x, shell::draw_pos.y,
-                     0xFFFFFFFF);
+    shell::draw_picture(anim_atlas, &box, 610, 314, 0xFFFFFFFF);
     default_box_click();
 }
 
@@ -243,9 +240,7 @@ void login_screen()
     if (shell::state_entered) enter_login();
 
     gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
-    shell::set_draw_pos_origin();
-    gfx::sprite_draw(shell::main_sprite, screen_background.texture, nullptr, 0, 0, shell::draw_pos.x,
-                     shell::draw_pos.y, 0xFFFFFFFF);
+    shell::draw_picture(screen_background, nullptr, 0, 0, 0xFFFFFFFF);
     gfx::font_release(shell::main_font);
     shell::main_font = gfx::font_create("ZELFONT_01", 60, 26, 400, gfx::font_antialiased);
 
@@ -264,7 +259,7 @@ void login_screen()
         shell::draw_text(0, 400, shell::align_centre, yellow, shadow);
     }
     draw_messages();
-    draw_pointer(0xFFFFFFFF);
+    shell::draw_pointer(0xFFFFFFFF);
     gfx::sprite_end(shell::main_sprite);
 
     if (success_showing()) {

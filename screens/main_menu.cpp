@@ -5,9 +5,9 @@
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/fonts.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/text_drawing.h"
@@ -114,10 +114,8 @@ void hover_items()
     }
     const item_strip& s = menu_item_strip;
     gfx::rect source{0, s.row_height * i, 800, s.row_height * (i + 1)};
-    shell::set_draw_pos(s.x, s.y + s.row_height * i);
-    uint32_t colour = (static_cast<uint32_t>(menu_highlight_alpha) & 0xFF) << 24 | 0x00FFFFFF;
-    gfx::sprite_draw(shell::main_sprite, menu_items_picture.texture, &source, 0, 0, shell::draw_pos.x,
-                     shell::draw_pos.y, colour);
+    shell::draw_picture(menu_items_picture, &source, s.x, s.y + s.row_height * i,
+                        shell::tint(menu_highlight_alpha, 255));
     if (i != menu_hovered_item) {
         play_hover_sound();
         menu_zoom_scale = 1.0f;
@@ -151,13 +149,12 @@ void act_on_item(int32_t i)
     case item_language:
         files::language = static_cast<uint8_t>(1 - files::language);
         files::save_settings();
-        shell::state_entered = 1;  // the menu comes back with the other pictures
+        shell::change_state(shell::state_main_menu);  // the menu comes back with the other pictures
         return;
     case item_book: book_return_state = 2; break;
     default: break;
     }
-    shell::game_state = item_states[i];
-    shell::state_entered = 1;
+    shell::change_state(item_states[i]);
 }
 
 // A press on empty space may hit a bird, once per 180 frames.
@@ -237,8 +234,10 @@ void finish_closing()
         sys::post_quit(0);  // the message loop ends the program
         return;
     }
-    shell::state_entered = 1;
-    if (!campaign_level_exists(files::campaign_position)) return;  // back into the menu
+    if (!campaign_level_exists(files::campaign_position)) {
+        shell::change_state(shell::state_main_menu);  // back into the menu
+        return;
+    }
     int32_t episode = (files::campaign_position - 1) / 10 + 1;
     start_level(episode, files::campaign_position - 10 * episode + 9);
 }

@@ -2,8 +2,8 @@
 // of a hovered item, the click ripple and the black cover.
 #include "audio/sound_bank.h"
 #include "core/display.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "platform/gfx/gfx.h"
@@ -20,21 +20,6 @@ constexpr int32_t creature_frames = 84;
 constexpr int32_t creature_w = 27, creature_h = 42;
 constexpr int32_t river_cell_w = 196, river_cell_h = 202;
 
-uint32_t grey(int32_t brightness, int32_t alpha = 255)
-{
-    uint32_t b = static_cast<uint32_t>(brightness) & 0xFF;
-    return (static_cast<uint32_t>(alpha) & 0xFF) << 24 | b << 16 | b << 8 | b;
-}
-
-uint32_t white_alpha(int32_t alpha) { return (static_cast<uint32_t>(alpha) & 0xFF) << 24 | 0x00FFFFFF; }
-
-// A draw through main_sprite at a design position (the letterbox added).
-void draw_at(gfx::texture* t, const gfx::rect* source, float x, float y, uint32_t colour)
-{
-    shell::set_draw_pos_f(x, y);
-    gfx::sprite_draw(shell::main_sprite, t, source, 0, 0, shell::draw_pos.x, shell::draw_pos.y, colour);
-}
-
 void respawn_creature(menu_creature* c, int32_t base_x)
 {
     c->frame = sys::crt_rand() % creature_frames;
@@ -46,8 +31,8 @@ void draw_sky(uint32_t colour)
 {
     if (menu_sky_x > 1920) menu_sky_x = 0;
     menu_sky_x += 0.1f;
-    draw_at(menu_sky_picture.texture, nullptr, menu_sky_x, 0, colour);
-    draw_at(menu_sky_picture.texture, nullptr, menu_sky_x - 1920, 0, colour);
+    shell::draw_picture(menu_sky_picture, nullptr, menu_sky_x, 0, colour);
+    shell::draw_picture(menu_sky_picture, nullptr, menu_sky_x - 1920, 0, colour);
 }
 
 void draw_creatures(uint32_t colour, bool closing)
@@ -68,7 +53,7 @@ void draw_creatures(uint32_t colour, bool closing)
         }
         int32_t left = creature_w * (k.frame % 18), top = creature_h * (k.frame / 18) + 210 * c;
         gfx::rect source{left, top, left + creature_w, top + creature_h};
-        draw_at(menu_creatures_picture.texture, &source, static_cast<float>(k.x), static_cast<float>(k.y), colour);
+        shell::draw_picture(menu_creatures_picture, &source, static_cast<float>(k.x), static_cast<float>(k.y), colour);
     }
 }
 
@@ -77,8 +62,8 @@ void draw_river(int32_t brightness)
     river_cells& r = river_frames;
     gfx::rect a{r.a_x, r.a_y, r.a_x + river_cell_w, r.a_y + river_cell_h};
     gfx::rect b{r.b_x, r.b_y, r.b_x + river_cell_w, r.b_y + river_cell_h};
-    draw_at(river_picture.texture, &a, 179, 878, grey(brightness));
-    draw_at(river_picture.texture, &b, 179, 878, grey(brightness, r.blend));
+    shell::draw_picture(river_picture, &a, 179, 878, shell::tint(255, brightness));
+    shell::draw_picture(river_picture, &b, 179, 878, shell::tint(r.blend, brightness));
     r.blend += 15;
     if (r.blend <= 255) return;
     // Both cells move on through the 5 x 2 sheet, b one cell ahead of a.
@@ -112,7 +97,7 @@ void draw_splash(uint32_t colour, bool sounds)
     }
     if (s.frame > 13) return;
     gfx::rect source{22 * s.frame, s.sheet_row, 22 * s.frame + 20, s.sheet_row + 10};
-    draw_at(menu_creatures_picture.texture, &source, static_cast<float>(s.x), static_cast<float>(s.y), colour);
+    shell::draw_picture(menu_creatures_picture, &source, static_cast<float>(s.x), static_cast<float>(s.y), colour);
 }
 
 }  // namespace
@@ -133,10 +118,10 @@ void reset_menu_scenery()
 
 void draw_menu_scene(int32_t brightness, bool closing, bool sounds)
 {
-    uint32_t colour = grey(brightness);
+    uint32_t colour = shell::tint(255, brightness);
     draw_sky(colour);
     draw_creatures(colour, closing);
-    draw_at(screen_background.texture, nullptr, 0, 0, colour);
+    shell::draw_picture(screen_background, nullptr, 0, 0, colour);
     draw_river(brightness);
     draw_splash(colour, sounds);
 }
@@ -145,6 +130,7 @@ void draw_menu_zoom()
 {
     if (menu_zoom_alpha <= 0) return;
     if (menu_zoom_alpha > menu_brightness) menu_zoom_alpha = menu_brightness;
+    // menu_sprite carries a scale of its own, so this draw calls the seam itself.
     gfx::sprite_begin(shell::menu_sprite, gfx::sprite_alpha_blend);
     gfx::sprite_set_transform(shell::menu_sprite,
                               gfx::matrix_scaling(shell::display_scale, shell::display_scale * menu_zoom_scale));
@@ -155,7 +141,7 @@ void draw_menu_zoom()
     // above the row as much as below it.
     float y = (static_cast<float>(row_top) + shell::letterbox_offset + 35.0f) / menu_zoom_scale - 35.0f;
     gfx::sprite_draw(shell::menu_sprite, menu_items_picture.texture, &source, 0, 0,
-                     static_cast<float>(menu_item_strip.x), y, white_alpha(menu_zoom_alpha));
+                     static_cast<float>(menu_item_strip.x), y, shell::tint(menu_zoom_alpha, 255));
     gfx::sprite_end(shell::menu_sprite);
     menu_zoom_alpha -= 4;
     if (menu_zoom_alpha < 0) menu_zoom_alpha = 0;
@@ -177,15 +163,15 @@ void draw_menu_overlays()
         if (r.size > 650) {
             r.size = -10;
         } else {
-            // The cursor position already carries the letterbox.
+            // The cursor position carries the letterbox already.
             gfx::rect source{r.size, 0, r.size + 60, 60};
-            gfx::sprite_draw(shell::main_sprite, cursor_picture.texture, &source, 0, 0, static_cast<float>(r.x),
-                             static_cast<float>(r.y), white_alpha(menu_brightness));
+            shell::draw_picture(cursor_picture, &source, static_cast<float>(r.x),
+                                static_cast<float>(r.y) - shell::letterbox_offset, shell::tint(menu_brightness, 255));
         }
     }
-    draw_pointer(white_alpha(menu_brightness));
+    shell::draw_pointer(shell::tint(menu_brightness, 255));
     if (menu_cover_alpha > 0) {
-        draw_at(cover_picture.texture, nullptr, 0, 0, white_alpha(menu_cover_alpha));
+        shell::draw_picture(cover_picture, nullptr, 0, 0, shell::tint(menu_cover_alpha, 255));
         menu_cover_alpha -= 5;
     }
 }

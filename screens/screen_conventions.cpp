@@ -2,12 +2,10 @@
 
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
-#include "core/drawing_objects.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "files/episode_scan.h"
 #include "files/settings.h"
-#include "platform/gfx/gfx.h"
 
 namespace screens {
 
@@ -36,14 +34,6 @@ void play_click_sound() { audio::play_sound_at_volume(1, files::sound_volume / 2
 
 void play_unavailable_sound() { audio::play_sound(35); }
 
-void draw_pointer(uint32_t colour)
-{
-    // The cursor position already carries the letterbox.
-    const gfx::rect pointer{0, 0, 50, 70};
-    gfx::sprite_draw(shell::main_sprite, cursor_picture.texture, &pointer, 0, 0, static_cast<float>(shell::cursor_x),
-                     static_cast<float>(shell::cursor_y), colour);
-}
-
 bool campaign_level_exists(int32_t position) { return position >= 1 && position <= files::total_levels; }
 
 void start_level(int32_t episode, int32_t index)
@@ -51,15 +41,14 @@ void start_level(int32_t episode, int32_t index)
     level::selected_episode = episode;
     level::level_index = index;
     level::level_load_pending = 1;
-    shell::state_entered = 1;
     if (index == 0) {
         // The book shows the episode's opening page and starts the level after it.
-        shell::game_state = shell::state_book;
         book_return_state = 1;
+        shell::change_state(shell::state_book);
         return;
     }
     shell::play_entered = 1;
-    shell::game_state = shell::state_play;
+    shell::change_state(shell::state_play);
     shell::loading_request = shell::loading_request_wait_sign;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What every screen does the same way: the mouse latch, the three screen
-// sounds, the pointer, and starting a level.
+// sounds and starting a level. (The pointer is shell::draw_pointer.)
 #include <cstdint>
 
 namespace screens {
@@ -19,8 +19,6 @@ void play_click_sound();
 // A click on something that is not available.
 void play_unavailable_sound();
 
-// The pointer at the cursor through main_sprite, which the caller has begun.
-void draw_pointer(uint32_t colour);
 
 // A campaign position that names a level of an episode that exists.
 bool campaign_level_exists(int32_t position);

@@ -50,8 +50,7 @@ state_handler handler_of(uint8_t state)
 
 void init_frame_dispatch()
 {
-    game_state = state_loading;
-    state_entered = 1;
+    change_state(state_loading);
     play_entered = 100;
     loading_request = 0;
     loading_shown = 0;

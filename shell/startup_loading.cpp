@@ -4,11 +4,11 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
-#include "core/drawing_helpers.h"
 #include "core/drawing_objects.h"
 #include "core/episode_env.h"
 #include "core/fonts.h"
 #include "core/level_records.h"
+#include "core/picture_drawing.h"
 #include "core/screen_state.h"
 #include "files/accounts.h"
 #include "files/settings.h"
@@ -79,15 +79,16 @@ float progress_frame_scale(uint8_t brightness)
 
 void draw_loading_progress(int32_t step, uint8_t brightness)
 {
-    uint32_t colour = 0xFF000000u + brightness * 0x010101u;
+    uint32_t colour = tint(255, brightness);
     gfx::clear(0x00000000);
     gfx::begin_scene();
     gfx::sprite_begin(main_sprite, gfx::sprite_alpha_blend);
-    gfx::sprite_draw(main_sprite, cover_picture.texture, nullptr, 0, 0, 0, letterbox_offset, colour);
+    draw_picture(cover_picture, nullptr, 0, 0, colour);
     gfx::sprite_end(main_sprite);
 
-    // The transform scales about the origin, so the position is divided by
-    // the scale to keep the frame's centre on the design point.
+    // progress_sprite carries a scale of its own, so this draw calls the seam
+    // itself. The transform scales about the origin, so the position is
+    // divided by the scale to keep the frame's centre on the design point.
     float f = progress_frame_scale(brightness);
     gfx::rect source;
     gfx::sprite_begin(progress_sprite, gfx::sprite_alpha_blend);
@@ -131,16 +132,15 @@ void loading_state()
         return;
     }
     frame::clear_screen_texture(&blank_picture);
-    set_draw_pos_origin();
     gfx::sprite_begin(main_sprite, gfx::sprite_alpha_blend);
-    gfx::sprite_draw(main_sprite, cover_picture.texture, nullptr, 0, 0, draw_pos.x, draw_pos.y, opaque_white);
+    draw_picture(cover_picture, nullptr, 0, 0, opaque_white);
     gfx::sprite_end(main_sprite);
     init_game_data();
     if (!load_pixel_shaders()) {
         quit_code = 2;
         return;
     }
-    game_state = state_loading_finish;
+    change_state(state_loading_finish);
 }
 
 int32_t load_game_graphics(int32_t key)
@@ -206,7 +206,7 @@ void startup_loading_screen()
         quit_code = quit_sampler_target;
         return;
     }
-    game_state = files::skip_intro ? state_main_menu : state_intro_start;
+    change_state(files::skip_intro ? state_main_menu : state_intro_start);
 }
 
 }  // namespace shell
