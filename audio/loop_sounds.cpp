@@ -19,9 +19,6 @@ namespace {
 constexpr float fast_step = 0.2f;
 constexpr float slow_step = 0.02f;
 
-constexpr int32_t push_block_state_right = 8;
-constexpr int32_t push_block_state_left = 16;
-
 // The bank slot of a loop, or its underwater alternative.
 int32_t pick(int32_t normal, int32_t underwater) { return level::episode_env.underwater ? underwater : normal; }
 
@@ -188,8 +185,8 @@ void restore_push_sound()
     stop_push_sound();
     for (const level::character& c : level::characters) {
         if (!c.present) continue;
-        if (c.state != push_block_state_right && c.state != push_block_state_left) continue;
-        int32_t x = c.state == push_block_state_right ? c.px_x + 30 : c.px_x - 60;
+        if (c.state != level::state_push_right && c.state != level::state_push_left) continue;
+        int32_t x = c.state == level::state_push_right ? c.px_x + 30 : c.px_x - 60;
         int32_t end = std::clamp(level::first_machine_object, 1, level::max_objects);
         for (int32_t i = 1; i < end; i++) {
             const level::level_object& o = level::level_objects[i];

@@ -11,7 +11,7 @@ void init_character_start(int c, int32_t px_x, int32_t px_y)
 {
     if (c < 0 || c >= character_count) return;
     character& ch = characters[c];
-    ch.state = 1;
+    ch.state = state_idle_front;
     ch.present = px_x < absent_start_x ? 1 : 0;
     ch.active = 0;
     ch.dead = 0;

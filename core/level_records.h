@@ -275,6 +275,34 @@ static_assert(offsetof(character, body_falling) == 0xFA7);
 static_assert(offsetof(character, exit_left) == 0xFA8);
 static_assert(offsetof(character, tp_alpha) == 0xFAC);
 
+// character_state: the moves, right / left where a move has a direction, and
+// the deaths from first_death_state on (a dead character keeps its state).
+constexpr int32_t state_idle_front = 1;
+constexpr int32_t state_walk_right = 2, state_walk_left = 10;
+constexpr int32_t state_climb_one_right = 3, state_climb_one_left = 11;
+constexpr int32_t state_climb_two_right = 4, state_climb_two_left = 12;
+constexpr int32_t state_jump_one_right = 5, state_jump_one_left = 13;
+constexpr int32_t state_jump_two_right = 6, state_jump_two_left = 14;
+constexpr int32_t state_jump_three_right = 7, state_jump_three_left = 15;
+constexpr int32_t state_push_right = 8, state_push_left = 16;
+constexpr int32_t state_strain_right = 9, state_strain_left = 17;  // against a block that does not move
+constexpr int32_t state_falling = 18;
+constexpr int32_t state_teleport_a = 19;  // entry, 140 frames
+constexpr int32_t state_teleport_b = 20;  // fading, 200 frames
+constexpr int32_t state_rope_up = 21, state_rope_down = 22;
+constexpr int32_t state_idle_rope = 23;
+constexpr int32_t state_idle_right = 24, state_idle_left = 25;  // last facing right / left
+constexpr int32_t state_landing = 26;
+constexpr int32_t state_exit = 27;  // the exit animation after completion
+constexpr int32_t first_death_state = 101;
+constexpr int32_t state_crushed_by_block = 101;
+constexpr int32_t state_crushed_on_rope = 103;
+constexpr int32_t state_shot = 104;
+constexpr int32_t state_deadly_object = 105;
+constexpr int32_t state_laser = 106;
+constexpr int32_t state_crushed_on_arrival = 107;  // at a teleport B arrival, or by a generated block
+constexpr int32_t state_long_fall = 108;
+
 // Presence flags of level_has_kind, in their fixed order.
 enum has_kind_index : int {
     has_lever,

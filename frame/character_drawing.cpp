@@ -1,5 +1,6 @@
 // The character pass: drawing order, the animation advance, the fall out of
 // the bottom of the level and the picture of each character.
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/episode_env.h"
 #include "core/level_phase.h"
@@ -18,10 +19,6 @@ namespace {
 
 using level::character;
 
-constexpr int32_t state_teleport_a = 19;
-constexpr int32_t state_teleport_b = 20;
-constexpr int32_t state_falling = 18;
-constexpr int32_t state_crushed = 107;
 constexpr int32_t level_bottom = 1020;  // a picture whose top passes this is cut
 
 bool valid_character(int32_t c) { return c >= 0 && c < level::character_count; }
@@ -32,7 +29,7 @@ void set_draw_order()
     order[0] = 0, order[1] = 1, order[2] = 2;
     const int32_t a = level::active_character;
     if (!valid_character(a)) return;
-    if (level::characters[a].state == state_teleport_a) {
+    if (level::characters[a].state == level::state_teleport_a) {
         // Drawn first, under the others, while it teleports.
         if (a == 1) order[0] = 1, order[1] = 0, order[2] = 2;
         if (a == 2) order[0] = 2, order[1] = 0, order[2] = 1;
@@ -62,12 +59,12 @@ void advance_animation(character& ch, bool active)
                     ch.anim_rect.top = ch.anim_strip_y;
                     ch.anim_rect.bottom = ch.anim_strip_y + ch.anim_height;
                 }
-            } else if (ch.state == state_crushed) {
+            } else if (ch.state == level::state_crushed_on_arrival) {
                 ch.present = 0;
             } else {
                 ch.anim_picture -= 1;
             }
-            if (ch.state == state_falling) ch.anim_picture = 15;
+            if (ch.state == level::state_falling) ch.anim_picture = 15;
         }
     }
     int32_t picture = ch.anim_picture;
@@ -75,12 +72,12 @@ void advance_animation(character& ch, bool active)
         // The long moves go on in a second row of their strip.
         int32_t row_start = -1;
         switch (ch.state) {
-        case 6:
-        case 14: row_start = picture > 54 ? 55 : -1; break;
-        case 7:
-        case 15: row_start = picture > 44 ? 45 : -1; break;
-        case 4:
-        case 12: row_start = picture >= 50 ? 50 : -1; break;
+        case level::state_jump_two_right:
+        case level::state_jump_two_left: row_start = picture > 54 ? 55 : -1; break;
+        case level::state_jump_three_right:
+        case level::state_jump_three_left: row_start = picture > 44 ? 45 : -1; break;
+        case level::state_climb_two_right:
+        case level::state_climb_two_left: row_start = picture >= 50 ? 50 : -1; break;
         default: break;
         }
         if (row_start >= 0) {
@@ -104,7 +101,7 @@ level::pixel_rect cut_at_level_bottom(int c, character& ch)
     if (r.bottom >= r.top) return r;
     r.bottom = r.top;
     if (ch.fall_count < 10) {
-        if (!ch.dead) play_bank_at(20, 22050);
+        if (!ch.dead) play_bank_at(audio::sample_long_fall, 22050);
         ch.fall_count = 1000;
     }
     level::count_character_loss(c);
@@ -132,7 +129,7 @@ void draw_character(int c)
     const bool active = c == level::active_character;
     if (!active && !ch.present && !ch.waiting) return;
     advance_animation(ch, active);
-    if (active && ch.state == state_teleport_b) {
+    if (active && ch.state == level::state_teleport_b) {
         draw_teleport_b(c, ch);
     } else {
         float x, y;
@@ -157,10 +154,11 @@ void draw_character(int c)
 void draw_characters()
 {
     set_draw_order();
-    step_samples[0] = 7, step_samples[1] = 54;
+    step_samples[0] = audio::sample_step, step_samples[1] = audio::sample_step_alt;
     const int32_t a = level::active_character;
-    if (valid_character(a) && level::characters[a].fall_proof) step_samples[0] = 129, step_samples[1] = 130;
-    if (level::episode_env.underwater) step_samples[0] = step_samples[1] = 143;
+    if (valid_character(a) && level::characters[a].fall_proof)
+        step_samples[0] = audio::sample_step_fall_proof, step_samples[1] = audio::sample_step_fall_proof_alt;
+    if (level::episode_env.underwater) step_samples[0] = step_samples[1] = audio::sample_step_underwater;
     for (int32_t c : character_draw_order) draw_character(c);
 }
 

@@ -1,5 +1,6 @@
 #include "frame/character_sounds.h"
 
+#include "audio/bank_samples.h"
 #include "core/episode_env.h"
 #include "frame/draw_support.h"
 #include "frame/object_drawing.h"
@@ -23,7 +24,8 @@ void ladder_step_or_step(const level::character& ch)
         step();
         return;
     }
-    const int32_t slot = level::episode_env.underwater ? 172 : alt_set() ? 71 : 70;
+    int32_t slot = alt_set() ? audio::sample_ladder_step_alt : audio::sample_ladder_step;
+    if (level::episode_env.underwater) slot = audio::sample_ladder_step_underwater;
     play_bank_at(slot, 22050 + sys::crt_rand() / 32);
 }
 
@@ -35,32 +37,32 @@ void play_step_sounds(const level::character& ch)
 {
     const int32_t p = ch.anim_picture;
     switch (ch.state) {
-    case 2:
-    case 8:
-    case 10:
-    case 16:
+    case level::state_walk_right:
+    case level::state_push_right:
+    case level::state_walk_left:
+    case level::state_push_left:
         if (p == 27 || p == 2) ladder_step_or_step(ch);
         break;
-    case 3:
-    case 11:
+    case level::state_climb_one_right:
+    case level::state_climb_one_left:
         if (p == 12 || p == 44) step();
         break;
-    case 4:
-    case 12:
+    case level::state_climb_two_right:
+    case level::state_climb_two_left:
         if (p == 24 || p == 70 || p == 90) step();
         break;
-    case 5:
-    case 13:
+    case level::state_jump_one_right:
+    case level::state_jump_one_left:
         if (p == 12) step();
         if (p == 30) ladder_step_or_step(ch);
         break;
-    case 6:
-    case 14:
+    case level::state_jump_two_right:
+    case level::state_jump_two_left:
         if (p == 10) step();
         if (p == 50) ladder_step_or_step(ch);
         break;
-    case 7:
-    case 15:
+    case level::state_jump_three_right:
+    case level::state_jump_three_left:
         if (p == 18) step();
         if (p == 69) {
             if (!ch.fall_proof && !level::episode_env.underwater)
@@ -68,10 +70,10 @@ void play_step_sounds(const level::character& ch)
             ladder_step_or_step(ch);
         }
         break;
-    case 21:
+    case level::state_rope_up:
         if (p == 4 || p == 24) rope_step();
         break;
-    case 22:
+    case level::state_rope_down:
         if (p == 48 || p == 23) rope_step();
         break;
     default: break;
@@ -81,11 +83,14 @@ void play_step_sounds(const level::character& ch)
 void play_death_sounds(const level::character& ch)
 {
     const int32_t p = ch.anim_picture;
-    if (ch.state == 104) {  // shot
-        if (p == 29 && ch.anim_strip_y == 558) play_bank_at(water_slot(7, 143), 22050);
-        if (p == 37 && ch.anim_strip_y == 620) play_bank_at(water_slot(98, 144), 22050);
+    if (ch.state == level::state_shot) {
+        if (p == 29 && ch.anim_strip_y == 558)
+            play_bank_at(water_slot(audio::sample_step, audio::sample_step_underwater), 22050);
+        if (p == 37 && ch.anim_strip_y == 620)
+            play_bank_at(water_slot(audio::sample_shot_cry, audio::sample_shot_cry_underwater), 22050);
     }
-    if (ch.state == 108 && p == 8 && !ch.die_on_landing) play_bank_at(6, 22050);  // long fall
+    if (ch.state == level::state_long_fall && p == 8 && !ch.die_on_landing)
+        play_bank_at(audio::sample_body_thud, 22050);
 }
 
 }  // namespace frame

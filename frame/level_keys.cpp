@@ -3,6 +3,7 @@
 // the episode's ambient sounds.
 #include <cstdint>
 
+#include "audio/bank_samples.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
@@ -25,9 +26,6 @@ namespace frame {
 
 namespace {
 
-constexpr int32_t sample_help_open = 25;
-constexpr int32_t sample_help_close = 44;
-
 bool playing() { return level_phase == phase_playing; }
 
 void help_key()
@@ -35,14 +33,14 @@ void help_key()
     if (screens::key_latch || !sys::key_down(sys::vk_f1) || !playing()) return;
     screens::key_latch = 1;
     if (!help_open) {
-        audio::play_sound(sample_help_open);
+        audio::play_sound(audio::sample_help_open);
         help_open = 1;
         help_alpha = 0;
         help_frames = 0;
         help_fade_step = 6;
         help_autoclose = help_available ? 0 : 200;
     } else if (help_fade_step > 0) {
-        audio::play_sound(sample_help_close);
+        audio::play_sound(audio::sample_help_close);
         help_fade_step = -6;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/bank_samples.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
@@ -25,8 +26,6 @@ files::texture_slot ginfo_texture;
 
 namespace {
 
-constexpr int32_t sample_click = 8;
-constexpr int32_t sample_hover = 118;
 constexpr int32_t slider_top = 455;
 constexpr int32_t slider_range = 180;
 
@@ -54,7 +53,7 @@ void hover(int32_t item)
 {
     if (menu_hover == item) return;
     menu_hover = item;
-    audio::play_sound(sample_hover);
+    audio::play_sound(audio::sample_hover);
 }
 
 bool menu_mouse_live() { return menu_alpha == 255 && shell::mouse_x >= 781 && shell::mouse_x <= 1149; }
@@ -95,7 +94,7 @@ void pause_menu()
         if (in_rows(401, 489)) {
             hover(1);
             if (clicked()) {
-                audio::play_sound(sample_click);
+                audio::play_sound(audio::sample_click);
                 menu_fade_step = -menu_step;
             }
             shell::draw_picture(gmenu_texture, {450, 50, 810, 190}, 785, 365, colour);
@@ -165,7 +164,7 @@ void volume_panel()
 
 void close_volume_panel()
 {
-    audio::play_sound(sample_click);
+    audio::play_sound(audio::sample_click);
     volume_panel_fade_step = -menu_step;
     music_drag = 0;
     sound_drag = 0;
@@ -222,13 +221,13 @@ void pause_key_action()
 {
     if (level::character_dead) return;
     if (!menu_open && level_phase == phase_playing && !volume_panel_open) {
-        audio::play_sound(sample_click);
+        audio::play_sound(audio::sample_click);
         menu_open = 1;
         menu_alpha = 0;
         menu_fade_step = menu_step;
         menu_hover = 0;
     } else if (menu_open && menu_fade_step > 0) {
-        audio::play_sound(sample_click);
+        audio::play_sound(audio::sample_click);
         menu_fade_step = -menu_step;
     } else if (volume_panel_open && volume_panel_fade_step > 0) {
         close_volume_panel();
@@ -238,7 +237,7 @@ void pause_key_action()
 void volume_key_action()
 {
     if (!volume_panel_open && level_phase == phase_playing) {
-        audio::play_sound(sample_click);
+        audio::play_sound(audio::sample_click);
         volume_panel_open = 1;
         volume_panel_alpha = 0;
         volume_panel_fade_step = menu_step;
@@ -249,7 +248,7 @@ void volume_key_action()
 
 void open_death_menu()
 {
-    audio::play_sound(23);
+    audio::play_sound(audio::sample_death_menu);
     if (menu_open || level_phase != phase_playing) return;
     menu_open = 1;
     menu_alpha = 0;
@@ -258,7 +257,7 @@ void open_death_menu()
 
 void menu_quit(bool book)
 {
-    audio::play_sound(sample_click);
+    audio::play_sound(audio::sample_click);
     audio::fade_music_to_silence(100);
     menu_fade_step = -menu_step;
     scene_fade_step = -2;
@@ -268,7 +267,7 @@ void menu_quit(bool book)
 
 void menu_restart(bool book)
 {
-    audio::play_sound(sample_click);
+    audio::play_sound(audio::sample_click);
     menu_fade_step = -menu_step;
     scene_fade_step = -5;
     level_phase = phase_restarting;

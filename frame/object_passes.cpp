@@ -1,5 +1,6 @@
 // The order of the object passes, their shared per-frame values, and the
 // loop volumes that the updaters and decorations left for this frame.
+#include "audio/bank_samples.h"
 #include "audio/loop_sounds.h"
 #include "frame/level_frame.h"
 #include "frame/loop_loudness.h"
@@ -8,7 +9,7 @@
 namespace frame {
 
 int32_t character_draw_order[level::character_count] = {0, 1, 2};
-int32_t step_samples[2] = {7, 54};
+int32_t step_samples[2] = {audio::sample_step, audio::sample_step_alt};
 int32_t reaction_sync_frame = 0;
 uint8_t reaction_sync_taken = 0;
 level::pixel_rect wall_look_a{};

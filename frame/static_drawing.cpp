@@ -2,6 +2,7 @@
 // exits, pick-ups, plants, toggle walls and generators, from anim_atlas.
 #include <cstring>
 
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/environment.h"
 #include "core/episode_env.h"
@@ -80,7 +81,7 @@ bool wall_flickers(level_object& o)
         if (o.flag_c) {
             o.counter2 = 30;
             const int32_t v = audio::distance_volume(o.cell_x, o.cell_y, 15.0f);
-            if (v > 0) audio::play_sound_at_volume(114, v);
+            if (v > 0) audio::play_sound_at_volume(audio::sample_wall_flicker, v);
         }
         o.flag_c = 1;
     } else {

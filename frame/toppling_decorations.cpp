@@ -1,5 +1,6 @@
 // Decorations that topple over once triggered: each turns about its centre
 // by its angular speed until a quarter turn, then is gone with a crash.
+#include "audio/bank_samples.h"
 #include "audio/loop_sounds.h"
 #include "core/display.h"
 #include "core/drawing_helpers.h"
@@ -38,7 +39,7 @@ void topple_step(level::level_object& o)
         audio::fade_loop_119();
         audio::start_loop_119(0);
         o.kind = 0;
-        play_bank_at(water_slot(125, 174), 22050);
+        play_bank_at(water_slot(audio::sample_topple, audio::sample_topple_underwater), 22050);
     }
 }
 

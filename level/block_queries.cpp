@@ -219,13 +219,22 @@ bool block_try_settle(uint32_t lift, bool commit)
         if (!ch.present) continue;
         bool in_columns = ch.cell_x == cx || ch.cell_x == cx + 1;
         if (ch.cell_y == cy + 1 && in_columns) {
-            if (is_one_of(ch.state, {3, 4, 11, 12}) && ch.frames_left > 0) return false;
-            if ((ch.state == 2 || ch.state == 10) && (ch.px_x < l->px_x || ch.px_x > l->px_x + cell_px)) return false;
+            if (is_one_of(ch.state,
+                          {state_climb_one_right, state_climb_two_right, state_climb_one_left, state_climb_two_left}) &&
+                ch.frames_left > 0)
+                return false;
+            if ((ch.state == state_walk_right || ch.state == state_walk_left) &&
+                (ch.px_x < l->px_x || ch.px_x > l->px_x + cell_px))
+                return false;
         }
         if (ch.prev_y == cy + 1 && (ch.prev_x == cx || ch.prev_x == cx + 1) && ch.cell_x != ch.prev_x) return false;
         if (ch.cell_y == cy + 1) {
-            if (ch.cell_x == cx - 1 && (ch.state == 10 || ch.state == 16) && ch.px_x > l->px_x - 28) return false;
-            if (ch.cell_x == cx + 2 && (ch.state == 2 || ch.state == 8) && ch.px_x < l->px_x + 58) return false;
+            if (ch.cell_x == cx - 1 && (ch.state == state_walk_left || ch.state == state_push_left) &&
+                ch.px_x > l->px_x - 28)
+                return false;
+            if (ch.cell_x == cx + 2 && (ch.state == state_walk_right || ch.state == state_push_right) &&
+                ch.px_x < l->px_x + 58)
+                return false;
         }
     }
     if (commit) {

@@ -78,18 +78,18 @@ static bool on_last_picture(const character& ch) { return ch.anim_picture == ch.
 
 bool falls_into_cell(int x, int y, int32_t state, int c)
 {
-    if (state == 107) return false;
+    if (state == state_crushed_on_arrival) return false;
     if (episode_env.level_edges_open && y > level_height - 1) return true;
     if (!cell_inside(x, y)) return false;
     if (terrain_is_solid(x, y) || terrain_at(x, y) == terrain_rope || shooter_at(x, y)) return false;
 
     if (terrain_at(x, y) == terrain_ladder) {
         const character* ch = (c >= 0 && c < character_count) ? &characters[c] : nullptr;
-        bool passes = state == 18 || state == 26;
+        bool passes = state == state_falling || state == state_landing;
         if (ch && ch->dead) {
-            if (state == 104)
+            if (state == state_shot)
                 passes = on_last_picture(*ch) && ch->anim_strip_y == 620;
-            else if (state == 101 || state == 103 || on_last_picture(*ch))
+            else if (state == state_crushed_by_block || state == state_crushed_on_rope || on_last_picture(*ch))
                 passes = true;
         }
         if (!passes) return false;
@@ -109,7 +109,10 @@ bool falls_into_cell(int x, int y, int32_t state, int c)
     }
 }
 
-static bool is_climb(int32_t state) { return is_one_of(state, {3, 4, 11, 12}); }
+static bool is_climb(int32_t state)
+{
+    return is_one_of(state, {state_climb_one_right, state_climb_two_right, state_climb_one_left, state_climb_two_left});
+}
 
 bool cell_supports_character(int x, int y, int32_t state)
 {
@@ -117,7 +120,9 @@ bool cell_supports_character(int x, int y, int32_t state)
     if (!cell_inside(x, y)) return true;
     if (terrain_is_solid(x, y)) return true;
     uint8_t t = terrain_at(x, y);
-    if (t == terrain_ladder && is_one_of(state, {2, 5, 6, 7, 10, 13, 14, 15})) {
+    if (t == terrain_ladder &&
+        is_one_of(state, {state_walk_right, state_jump_one_right, state_jump_two_right, state_jump_three_right,
+                          state_walk_left, state_jump_one_left, state_jump_two_left, state_jump_three_left})) {
         for (int c = 0; c < character_count; ++c) {
             const character& ch = characters[c];
             if (!ch.present || c == active_character) continue;
@@ -128,7 +133,9 @@ bool cell_supports_character(int x, int y, int32_t state)
         }
         return true;
     }
-    if (t == terrain_rope && is_one_of(state, {2, 10, 6, 14})) return true;
+    if (t == terrain_rope &&
+        is_one_of(state, {state_walk_right, state_walk_left, state_jump_two_right, state_jump_two_left}))
+        return true;
     if (shooter_at(x, y)) return true;
 
     const level_object* o = object_in_grid(x, y);
@@ -209,8 +216,8 @@ bool u_shape_allows(int x, int y, int32_t state)
     const level_object* o = object_in_grid(x, y);
     if (!o && terrain_at(x, y) == terrain_ladder) return false;
     if (is_kind(o, kind_u_catcher) && o->state != 0) {
-        if (state == 8 && x < o->cell_x + 3) return false;
-        if (state == 16 && x > o->cell_x) return false;
+        if (state == state_push_right && x < o->cell_x + 3) return false;
+        if (state == state_push_left && x > o->cell_x) return false;
     }
     return true;
 }
@@ -219,7 +226,7 @@ bool rope_clear_near(int x, int y, int dir)
 {
     for (int c = 0; c < character_count; ++c) {
         const character& ch = characters[c];
-        if (!ch.present || c == active_character || ch.state != 23 || ch.cell_x != x) continue;
+        if (!ch.present || c == active_character || ch.state != state_idle_rope || ch.cell_x != x) continue;
         int d = ch.cell_y - y;
         if (dir < 0 ? (d >= -2 && d <= 1) : (d >= -1 && d <= 2)) return false;
     }
@@ -280,18 +287,25 @@ bool block_on_top(int x, int y, int dir)
 static bool characters_allow_push(int x, int y, int dir)
 {
     for (const character& ch : characters) {
-        if (!ch.present || is_one_of(ch.state, {19, 20, 101, 103})) continue;
+        if (!ch.present ||
+            is_one_of(ch.state, {state_teleport_a, state_teleport_b, state_crushed_by_block, state_crushed_on_rope}))
+            continue;
         if (ch.cell_x == x && ch.cell_y >= y - 1 && ch.cell_y <= y + 1) {
-            bool climbing_past = ch.cell_y == y + 1 && (ch.state == 4 || ch.state == 12) && ch.frames_left >= 42;
+            bool climbing_past = ch.cell_y == y + 1 &&
+                                 (ch.state == state_climb_two_right || ch.state == state_climb_two_left) &&
+                                 ch.frames_left >= 42;
             if (!climbing_past) return false;
             continue;
         }
         if (ch.hit_x == x && (ch.hit_y == y || ch.hit_y == y + 1)) return false;
-        if (dir == 1 && ch.cell_x == x + 1 && ch.cell_y == y - 2 && ch.state == 4 && ch.frames_left > 30) return false;
-        if (dir == -1 && ch.cell_x == x - 1 && ch.cell_y == y - 2 && ch.state == 12 && ch.frames_left > 30)
+        if (dir == 1 && ch.cell_x == x + 1 && ch.cell_y == y - 2 && ch.state == state_climb_two_right &&
+            ch.frames_left > 30)
+            return false;
+        if (dir == -1 && ch.cell_x == x - 1 && ch.cell_y == y - 2 && ch.state == state_climb_two_left &&
+            ch.frames_left > 30)
             return false;
         if (ch.prev_x == x && (ch.prev_y == y || ch.prev_y == y + 1)) {
-            bool same_way = (ch.state == 2 && dir == 1) || (ch.state == 10 && dir == -1);
+            bool same_way = (ch.state == state_walk_right && dir == 1) || (ch.state == state_walk_left && dir == -1);
             if (!same_way) return false;
         }
     }
@@ -333,7 +347,9 @@ bool block_move_blocked(uint32_t block, bool check_top, int dir, bool skip_top)
         if (col == x + 1 && (t->px_x != self->px_x + cell_px || cell_free_for_block(x + 2, y))) return true;
     }
     for (const character& ch : characters) {
-        if (!ch.present || is_one_of(ch.state, {19, 20, 23, 101, 103})) continue;
+        if (!ch.present || is_one_of(ch.state, {state_teleport_a, state_teleport_b, state_idle_rope,
+                                                state_crushed_by_block, state_crushed_on_rope}))
+            continue;
         if (ch.px_x > self->px_x - cell_px && ch.px_x < self->px_x + 2 * cell_px && ch.px_y >= self->px_y - 2 * cell_px &&
             ch.px_y <= self->px_y)
             return true;

@@ -3,6 +3,7 @@
 // the idle timers.
 #include "level/character_controller.h"
 
+#include "audio/bank_samples.h"
 #include "audio/loop_sounds.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
@@ -30,7 +31,7 @@ bool up_held() { return sys::key_down(sys::vk_up) || sys::key_down('W'); }
 bool down_held() { return sys::key_down(sys::vk_down) || sys::key_down('S'); }
 bool enter_or_space_held() { return sys::key_down(sys::vk_return) || sys::key_down(sys::vk_space); }
 
-bool character_alive(const character& ch) { return !ch.dead && ch.state < 101; }
+bool character_alive(const character& ch) { return !ch.dead && ch.state < first_death_state; }
 
 int32_t effect_slot(int32_t normal, int32_t underwater) { return episode_env.underwater ? underwater : normal; }
 
@@ -76,7 +77,7 @@ void read_choice_keys()
     }
 }
 
-bool pushing(const character& ch) { return ch.state == 8 || ch.state == 16; }
+bool pushing(const character& ch) { return ch.state == state_push_right || ch.state == state_push_left; }
 
 void hand_over()
 {
@@ -133,7 +134,7 @@ void complete_level()
         for (int c = 0; c < character_count; ++c)
             if (characters[c].present) start_move(c, move::exit_animation, characters[c].exit_left == 1 ? 1 : -1);
     }
-    play_effect(33);
+    play_effect(audio::sample_level_completed);
 }
 
 void reappear_waiting()
@@ -163,7 +164,10 @@ void reappear_waiting()
     }
 }
 
-bool idle_state(int32_t state) { return state == 1 || state == 24 || state == 25; }
+bool idle_state(int32_t state)
+{
+    return state == state_idle_front || state == state_idle_right || state == state_idle_left;
+}
 
 void run_idle_timers()
 {
@@ -174,9 +178,9 @@ void run_idle_timers()
         const bool on_ladder = y + 2 < level_height && terrain_at(x, y + 2) == terrain_ladder;
         if (ch.post_move_timer > 0 && !(on_ladder && object_at_cell(x, y + 2) == 0)) {
             ch.post_move_timer -= 1;
-            if (ch.post_move_timer == 0 && (ch.state == 24 || ch.state == 25)) {
-                start_event_animation(c, ch.state == 24 ? event_animation::turn_front_from_right
-                                                        : event_animation::turn_front_from_left);
+            if (ch.post_move_timer == 0 && (ch.state == state_idle_right || ch.state == state_idle_left)) {
+                start_event_animation(c, ch.state == state_idle_right ? event_animation::turn_front_from_right
+                                                                      : event_animation::turn_front_from_left);
                 ch.asleep = 0;
                 shell::reset_idle_timer(c);
             }

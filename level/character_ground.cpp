@@ -2,6 +2,7 @@
 // moves the keys start, going idle, and riders on a lift.
 #include <cstring>
 
+#include "audio/bank_samples.h"
 #include "audio/loop_sounds.h"
 #include "core/episode_env.h"
 #include "core/level_panels.h"
@@ -78,8 +79,8 @@ void continue_fall(int c)
     for (int i = 0; i < fall_frames_per_cell && i < track_length; ++i) ch.track[i][0] = 0;
     ch.fall_count += 1;
     if ((ch.fall_proof || episode_env.underwater) && ch.fall_count == 4) ch.fall_count = 3;
-    if (ch.fall_count == 4) play_effect_at(69, 22050);
-    if (ch.fall_count == 10) play_effect(20);
+    if (ch.fall_count == 4) play_effect_at(audio::sample_fatal_fall, 22050);
+    if (ch.fall_count == 10) play_effect(audio::sample_long_fall);
     ch.frames_left = fall_frames_per_cell;
     ch.track_index = 0;
     one_row_down(ch);
@@ -236,9 +237,9 @@ void begin_move(int c, move m, int dir, uint32_t pushed_block)
         ch.tp_from_x = x;
         ch.tp_from_y = y;
         if (m == move::teleport_a) {
-            play_effect(effect_slot(9, 161));
+            play_effect(effect_slot(audio::sample_teleport_a, audio::sample_teleport_a_underwater));
         } else {
-            play_effect(64);
+            play_effect(audio::sample_teleport_b);
             ch.tp_alpha = 255;
         }
     }
@@ -251,41 +252,42 @@ void go_idle(int c)
 {
     character& ch = characters[c];
     switch (ch.state) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-    case 15:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 16:
-    case 17:
-    case 7: {
+    case state_walk_right:
+    case state_climb_one_right:
+    case state_climb_two_right:
+    case state_jump_one_right:
+    case state_jump_two_right:
+    case state_push_right:
+    case state_strain_right:
+    case state_jump_three_left:
+    case state_walk_left:
+    case state_climb_one_left:
+    case state_climb_two_left:
+    case state_jump_one_left:
+    case state_jump_two_left:
+    case state_push_left:
+    case state_strain_left:
+    case state_jump_three_right: {
         // A jump down three cells lands facing the other way.
-        const bool right = ch.state < 10 ? ch.state != 7 : ch.state == 15;
-        ch.state = right ? 24 : 25;
+        const bool right =
+            ch.state < state_walk_left ? ch.state != state_jump_three_right : ch.state == state_jump_three_left;
+        ch.state = right ? state_idle_right : state_idle_left;
         ch.frames_left = 1;
         ch.post_move_timer = 120;
         ch.idle_timer = 0;
         set_still_picture(c, ch.state);
         break;
     }
-    case 26:
-        ch.state = 1;
+    case state_landing:
+        ch.state = state_idle_front;
         ch.frames_left = 1;
         ch.post_move_timer = 0;
         shell::reset_idle_timer(c);
         set_still_picture(c, ch.state);
         break;
-    case 21:
-    case 22:
-        ch.state = 23;
+    case state_rope_up:
+    case state_rope_down:
+        ch.state = state_idle_rope;
         ch.px_x = ch.cell_x * cell_px;
         ch.px_y = ch.cell_y * cell_px;
         ch.fpx_x = static_cast<float>(ch.px_x);
@@ -341,7 +343,7 @@ void ground_step(int c)
     const bool alive = character_alive(ch);
     if (!falls) {
         if (!alive) return;
-        if (ch.state == 18) {
+        if (ch.state == state_falling) {
             land(c);
             return;
         }
@@ -349,7 +351,7 @@ void ground_step(int c)
         go_idle(c);
         return;
     }
-    if (ch.state == 18) {
+    if (ch.state == state_falling) {
         continue_fall(c);
         return;
     }
@@ -380,16 +382,16 @@ void lift_rider_step(int c)
         }
     }
     switch (ch.state) {
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 9: ch.state = 24; break;
-    case 10:
-    case 11:
-    case 12:
-    case 16:
-    case 17: ch.state = 25; break;
+    case state_walk_right:
+    case state_climb_one_right:
+    case state_climb_two_right:
+    case state_push_right:
+    case state_strain_right: ch.state = state_idle_right; break;
+    case state_walk_left:
+    case state_climb_one_left:
+    case state_climb_two_left:
+    case state_push_left:
+    case state_strain_left: ch.state = state_idle_left; break;
     default: break;
     }
     clear_track(ch);

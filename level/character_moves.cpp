@@ -107,46 +107,59 @@ constexpr hit_cell dest = hit_cell::destination;
 
 const move_row moves[static_cast<int>(move::count)] = {
     // walk
-    {2, 10, 30, 1, 0, dest, track_kind::straight, nullptr, 0, 0, 62, 50, 34, 60, -2, -2, 0, 1, 0, 35, 2, 0},
+    {state_walk_right, state_walk_left, 30, 1, 0, dest, track_kind::straight, nullptr, 0, 0, 62, 50, 34, 60, -2, -2, 0,
+     1, 0, 35, 2, 0},
     // climb one
-    {3, 11, 58, 1, -1, dest, track_kind::table, motion_tables.climb_one, 0, 930, 992, 58, 30, 60, 0, 0, 0, 1, 0, -1, 2,
-     0},
+    {state_climb_one_right, state_climb_one_left, 58, 1, -1, dest, track_kind::table, motion_tables.climb_one, 0, 930,
+     992, 58, 30, 60, 0, 0, 0, 1, 0, -1, 2, 0},
     // climb two: hit in the start column, one row up
-    {4, 12, 100, 1, -2, hit_cell::start_above, track_kind::table, motion_tables.climb_two, 0, 1426, 1550, 100, 36, 60,
-     -3, -3, 0, 1, 0, -1, 2, 0},
+    {state_climb_two_right, state_climb_two_left, 100, 1, -2, hit_cell::start_above, track_kind::table,
+     motion_tables.climb_two, 0, 1426, 1550, 100, 36, 60, -3, -3, 0, 1, 0, -1, 2, 0},
     // jump down one
-    {5, 13, 40, 1, 1, dest, track_kind::table, motion_tables.jump_one, 0, 248, 310, 40, 30, 60, 0, 0, 0, 1, 0, -1, 0,
-     0},
+    {state_jump_one_right, state_jump_one_left, 40, 1, 1, dest, track_kind::table, motion_tables.jump_one, 0, 248, 310,
+     40, 30, 60, 0, 0, 0, 1, 0, -1, 0, 0},
     // jump down two: hit beside, one row down
-    {6, 14, 69, 1, 2, hit_cell::beside_below, track_kind::table, motion_tables.jump_two, 0, 1178, 1302, 69, 34, 60, -2,
-     -2, 0, 1, 0, -1, 2, 0},
+    {state_jump_two_right, state_jump_two_left, 69, 1, 2, hit_cell::beside_below, track_kind::table,
+     motion_tables.jump_two, 0, 1178, 1302, 69, 34, 60, -2, -2, 0, 1, 0, -1, 2, 0},
     // jump down three
-    {7, 15, 90, 1, 3, hit_cell::beside_below, track_kind::table, motion_tables.jump_three, 0, 1674, 1798, 90, 42, 60,
-     -6, -6, 0, 1, 0, -1, 2, 0},
+    {state_jump_three_right, state_jump_three_left, 90, 1, 3, hit_cell::beside_below, track_kind::table,
+     motion_tables.jump_three, 0, 1674, 1798, 90, 42, 60, -6, -6, 0, 1, 0, -1, 2, 0},
     // push: the right-hand picture is drawn 8 pixels further left
-    {8, 16, 30, 1, 0, dest, track_kind::straight, nullptr, 0, 682, 744, 50, 38, 60, -8, 0, 0, 1, 0, 36, 2, 0},
+    {state_push_right, state_push_left, 30, 1, 0, dest, track_kind::straight, nullptr, 0, 682, 744, 50, 38, 60, -8, 0,
+     0, 1, 0, 36, 2, 0},
     // strain
-    {9, 17, 0, 0, 0, dest, track_kind::none, nullptr, 0, 806, 868, 20, 30, 60, 0, 0, 0, 2, 0, -1, 2, 0},
+    {state_strain_right, state_strain_left, 0, 0, 0, dest, track_kind::none, nullptr, 0, 806, 868, 20, 30, 60, 0, 0, 0,
+     2, 0, -1, 2, 0},
     // rope up
-    {21, 21, 40, 0, -1, dest, track_kind::rope_up, nullptr, 0, 1054, 1054, 40, 30, 60, 0, 0, 0, 1, 0, -1, 0, 0},
+    {state_rope_up, state_rope_up, 40, 0, -1, dest, track_kind::rope_up, nullptr, 0, 1054, 1054, 40, 30, 60, 0, 0, 0, 1,
+     0, -1, 0, 0},
     // rope down
-    {22, 22, 50, 0, 1, dest, track_kind::rope_down, nullptr, 0, 1116, 1116, 50, 30, 60, 0, 0, 0, 1, 0, -1, 0, 0},
+    {state_rope_down, state_rope_down, 50, 0, 1, dest, track_kind::rope_down, nullptr, 0, 1116, 1116, 50, 30, 60, 0, 0,
+     0, 1, 0, -1, 0, 0},
     // teleport A
-    {19, 19, 140, 0, 0, dest, track_kind::none, nullptr, 0, 124, 124, 36, 30, 60, 0, 0, 0, 2, 1, -1, 0, 1},
+    {state_teleport_a, state_teleport_a, 140, 0, 0, dest, track_kind::none, nullptr, 0, 124, 124, 36, 30, 60, 0, 0, 0,
+     2, 1, -1, 0, 1},
     // teleport B
-    {20, 20, 200, 0, 0, dest, track_kind::none, nullptr, 0, 1740, 1740, 36, 40, 60, -5, -5, 0, 3, 2, -1, 0, 1},
+    {state_teleport_b, state_teleport_b, 200, 0, 0, dest, track_kind::none, nullptr, 0, 1740, 1740, 36, 40, 60, -5, -5,
+     0, 3, 2, -1, 0, 1},
     // fall, one cell (frames from fall_frames_per_cell)
-    {18, 18, 6, 0, 1, dest, track_kind::fall, nullptr, 0, 372, 372, 45, 30, 60, 0, 0, 0, 1, 0, -1, 0, 0},
+    {state_falling, state_falling, 6, 0, 1, dest, track_kind::fall, nullptr, 0, 372, 372, 45, 30, 60, 0, 0, 0, 1, 0, -1,
+     0, 0},
     // landing
-    {26, 26, 47, 0, 0, dest, track_kind::none, nullptr, 0, 434, 434, 47, 30, 60, 0, 0, 0, 1, 0, -1, 0, 0},
+    {state_landing, state_landing, 47, 0, 0, dest, track_kind::none, nullptr, 0, 434, 434, 47, 30, 60, 0, 0, 0, 1, 0,
+     -1, 0, 0},
     // exit animation
-    {27, 27, 100, 0, 0, dest, track_kind::exit_walk, nullptr, 0, 124, 124, 36, 30, 60, 0, 0, 0, 4, 1, -1, 0, 1},
+    {state_exit, state_exit, 100, 0, 0, dest, track_kind::exit_walk, nullptr, 0, 124, 124, 36, 30, 60, 0, 0, 0, 4, 1,
+     -1, 0, 1},
     // death by a deadly object
-    {105, 105, 0, 0, 0, dest, track_kind::none, nullptr, 510, 1240, 1240, 40, 30, 60, 0, 0, 0, 3, 2, -1, 0, 1},
+    {state_deadly_object, state_deadly_object, 0, 0, 0, dest, track_kind::none, nullptr, 510, 1240, 1240, 40, 30, 60, 0,
+     0, 0, 3, 2, -1, 0, 1},
     // crushed
-    {107, 107, 0, 0, 0, dest, track_kind::none, nullptr, 1050, 124, 124, 11, 90, 124, -30, -30, -30, 4, 0, -1, 0, 1},
+    {state_crushed_on_arrival, state_crushed_on_arrival, 0, 0, 0, dest, track_kind::none, nullptr, 1050, 124, 124, 11,
+     90, 124, -30, -30, -30, 4, 0, -1, 0, 1},
     // death by falling
-    {108, 108, 0, 0, 0, dest, track_kind::none, nullptr, 0, 496, 496, 34, 30, 60, 0, 0, 0, 1, 0, -1, 0, 1},
+    {state_long_fall, state_long_fall, 0, 0, 0, dest, track_kind::none, nullptr, 0, 496, 496, 34, 30, 60, 0, 0, 0, 1, 0,
+     -1, 0, 1},
 };
 
 const move_row& row_of(move m) { return moves[static_cast<int>(m)]; }
@@ -301,10 +314,10 @@ void set_still_picture(int c, int32_t state)
     character& ch = characters[c];
     int32_t left;
     switch (state) {
-    case 1: left = 1830; break;
-    case 24: left = 1800; break;
-    case 25: left = 1860; break;
-    case 23: left = 1890; break;
+    case state_idle_front: left = 1830; break;
+    case state_idle_right: left = 1800; break;
+    case state_idle_left: left = 1860; break;
+    case state_idle_rope: left = 1890; break;
     default: return;
     }
     ch.anim_on = 0;

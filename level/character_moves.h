@@ -71,16 +71,16 @@ enum class event_animation {
     teleport_a_arrival,  // also reappearing after waiting
     teleport_a_vanishing,
     teleport_b_arrival,
-    turn_front_from_right,  // from state 24
-    turn_front_from_left,   // from state 25
+    turn_front_from_right,  // from state_idle_right
+    turn_front_from_left,   // from state_idle_left
     fidget,
     falling_asleep,
     waking_up,
 };
 void start_event_animation(int c, event_animation a);
 
-// The still picture of an idle state (1, 24, 25 or 23); other states are
-// left alone.
+// The still picture of an idle state (front, right, left or on the rope);
+// other states are left alone.
 void set_still_picture(int c, int32_t state);
 
 // One frame of the running track: moves the character by the next step.

@@ -1,5 +1,6 @@
 // One frame of a present character: teleports, the motion track, moves cut
 // short when the ground goes, and what a character finds where it rests.
+#include "audio/bank_samples.h"
 #include "core/episode_env.h"
 #include "core/level_panels.h"
 #include "core/level_phase.h"
@@ -60,14 +61,14 @@ bool teleport_a_frame(int c)
             ch.present = 0;
             character_pair_mode = 0;
             ch.waiting = 1;
-            play_effect(effect_slot(11, 162));
+            play_effect(effect_slot(audio::sample_teleport_wait, audio::sample_teleport_wait_underwater));
             if (c == active_character) {
                 character_request = next_character_request;
                 switch_character(c);
             }
             return false;
         }
-        ch.state = 1;
+        ch.state = state_idle_front;
         shell::reset_idle_timer(c);
     }
     return true;
@@ -87,11 +88,11 @@ void teleport_b_frame(int c)
         start_event_animation(c, event_animation::teleport_b_arrival);
     } else if (ch.frames_left == 1) {
         if (!object_in_own_cells(ch)) {
-            ch.state = 1;
+            ch.state = state_idle_front;
             return;
         }
         start_move(c, move::crushed, 1);
-        play_effect(effect_slot(6, 163));
+        play_effect(effect_slot(audio::sample_body_thud, audio::sample_body_thud_underwater));
         count_character_loss(c);
     }
 }
@@ -99,7 +100,8 @@ void teleport_b_frame(int c)
 // A shot or crushed body settles onto the cell below its picture.
 void sink_body(character& ch)
 {
-    if ((ch.state != 101 && ch.state != 104) || ch.body_falling || ch.px_y % cell_px == 0) return;
+    if ((ch.state != state_crushed_by_block && ch.state != state_shot) || ch.body_falling || ch.px_y % cell_px == 0)
+        return;
     ch.px_y += 1;
     if (ch.px_y % cell_px == 0) ch.cell_y = ch.prev_y = ch.hit_y = ch.px_y / cell_px;
 }
@@ -108,19 +110,19 @@ void sink_body(character& ch)
 int cut_short_limit(int32_t state)
 {
     switch (state) {
-    case 2:
-    case 10: return 15;
-    case 3:
-    case 11: return 58;
-    case 4:
-    case 12: return 65;
-    case 5:
-    case 13: return 13;
-    case 6:
-    case 14:
-    case 7:
-    case 15: return 21;
-    case 26: return 44;
+    case state_walk_right:
+    case state_walk_left: return 15;
+    case state_climb_one_right:
+    case state_climb_one_left: return 58;
+    case state_climb_two_right:
+    case state_climb_two_left: return 65;
+    case state_jump_one_right:
+    case state_jump_one_left: return 13;
+    case state_jump_two_right:
+    case state_jump_two_left:
+    case state_jump_three_right:
+    case state_jump_three_left: return 21;
+    case state_landing: return 44;
     default: return 0;
     }
 }
@@ -140,7 +142,7 @@ void cut_short(int c)
     const int32_t state = ch.state;
     const int32_t left = ch.frames_left;
     if (left >= cut_short_limit(state)) return;
-    const bool climb_two = state == 4 || state == 12;
+    const bool climb_two = state == state_climb_two_right || state == state_climb_two_left;
     const bool blocked = climb_two && left > 41 && !clear_or_falling_block_at(ch.cell_x, ch.cell_y);
     if (!falls_into_cell(ch.cell_x, ch.cell_y + 2, state, c) && !blocked) return;
 
@@ -154,7 +156,7 @@ void cut_short(int c)
             go_idle(c);
         return;
     }
-    if ((state == 3 || state == 11) && left > 34) {
+    if ((state == state_climb_one_right || state == state_climb_one_left) && left > 34) {
         if (left == 57) frame::step_count -= 1;
         return_to_rest(ch, ch.prev_x, ch.prev_y);
         go_idle(c);
@@ -162,11 +164,11 @@ void cut_short(int c)
     }
     int32_t count = 1;
     if (!ch.fall_proof && !episode_env.underwater) {
-        if ((state == 5 || state == 13) && left == 12) count = 2;
-        if ((state == 6 || state == 14) && left == 20) count = 3;
-        if ((state == 7 || state == 15) && left == 20) count = 4;
+        if ((state == state_jump_one_right || state == state_jump_one_left) && left == 12) count = 2;
+        if ((state == state_jump_two_right || state == state_jump_two_left) && left == 20) count = 3;
+        if ((state == state_jump_three_right || state == state_jump_three_left) && left == 20) count = 4;
     }
-    const int slide = state == 2 ? 1 : state == 10 ? -1 : 0;
+    const int slide = state == state_walk_right ? 1 : state == state_walk_left ? -1 : 0;
     fall_from_here(c, count, slide);
 }
 
@@ -182,30 +184,30 @@ void leave_old_cell(character& ch)
         }
     };
     switch (ch.state) {
-    case 2:
-    case 8:
-    case 10:
-    case 16:
+    case state_walk_right:
+    case state_push_right:
+    case state_walk_left:
+    case state_push_left:
         if (left == 15) leave(false);
         break;
-    case 3:
-    case 11:
+    case state_climb_one_right:
+    case state_climb_one_left:
         if (left == 35) leave(false);
         break;
-    case 5:
-    case 13:
+    case state_jump_one_right:
+    case state_jump_one_left:
         if (left == 17) leave(true);
         break;
-    case 6:
-    case 14:
+    case state_jump_two_right:
+    case state_jump_two_left:
         if (left == 27) leave(true);
         break;
-    case 7:
-    case 15:
-    case 4:
-    case 12:
+    case state_jump_three_right:
+    case state_jump_three_left:
+    case state_climb_two_right:
+    case state_climb_two_left:
         if (left == 30) leave(true);
-        if ((ch.state == 4 || ch.state == 12) && left == 70) ch.prev_y -= 1;
+        if ((ch.state == state_climb_two_right || ch.state == state_climb_two_left) && left == 70) ch.prev_y -= 1;
         break;
     default: break;
     }
@@ -235,15 +237,15 @@ void at_rest(int c)
         frame::help_frames = 0;
         frame::help_fade_step = 6;
         frame::help_autoclose = 600;
-        play_effect(25);
+        play_effect(audio::sample_help_open);
     }
-    if (alive && ch.state != 18 && take_pickup(ch, kind_collectible)) {
+    if (alive && ch.state != state_falling && take_pickup(ch, kind_collectible)) {
         collectibles_taken += 1;
         if (collectibles_taken == collectibles_total) all_collected = 1;
-        play_effect(34);
+        play_effect(audio::sample_success);
     }
-    if (ch.state != 18 && ch.state != 26 && ch.state != 108 && !character_dead && ch.cell_y > 0 &&
-        cells_uncovered(ch.cell_x, ch.cell_y)) {
+    if (ch.state != state_falling && ch.state != state_landing && ch.state != state_long_fall && !character_dead &&
+        ch.cell_y > 0 && cells_uncovered(ch.cell_x, ch.cell_y)) {
         if (find_object(kind_exit, ch.cell_x, ch.cell_y - 1)) {
             chars_at_exit += 1;
             ch.exit_left = 1;
@@ -252,9 +254,10 @@ void at_rest(int c)
             ch.exit_left = 0;
         }
     }
-    if (character_alive(ch) && ch.state != 18 && ch.state != 108 && find_object(kind_deadly, ch.cell_x, ch.cell_y)) {
+    if (character_alive(ch) && ch.state != state_falling && ch.state != state_long_fall &&
+        find_object(kind_deadly, ch.cell_x, ch.cell_y)) {
         start_move(c, move::death_deadly_object, 1);
-        play_effect(45);
+        play_effect(audio::sample_deadly_object);
         count_character_loss(c);
     }
     // A lift rider's rows follow the lift.
@@ -268,8 +271,8 @@ void character_frame(int c)
 {
     character& ch = characters[c];
     if (!ch.present) return;
-    if (ch.state == 19 && !teleport_a_frame(c)) return;
-    if (ch.state == 20) teleport_b_frame(c);
+    if (ch.state == state_teleport_a && !teleport_a_frame(c)) return;
+    if (ch.state == state_teleport_b) teleport_b_frame(c);
     sink_body(ch);
     step_track(ch);
     if (ch.frames_left > 0) ch.frames_left -= 1;

@@ -31,7 +31,7 @@ bool character_cells_inside(int x, int y);
 void begin_move(int c, move m, int dir, uint32_t pushed_block = 0);
 // Ends a finished move in the idle state that suits it.
 void go_idle(int c);
-// State 18 from the current cell, fall_count 1, as when the ground gives way.
+// state_falling from the current cell, fall_count 1, as when the ground gives way.
 void start_fall(int c);
 // Falls on from the row above the current cell, with the first frame of the
 // fall already taken.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/bank_samples.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
@@ -34,7 +35,6 @@ int32_t book_picture_number = 0;
 
 namespace {
 
-constexpr int32_t sample_page = 21;
 constexpr uint32_t text_colour = 0xC8000000u;
 
 uint32_t shade(int32_t alpha) { return shell::tint(alpha, book_fade); }
@@ -132,7 +132,7 @@ void enter()
         book_fade = 255;
         screen_fading_in = 0;
     }
-    audio::play_sound(sample_page);
+    audio::play_sound(audio::sample_page);
 }
 
 void page_back(bool ctrl)
@@ -141,7 +141,7 @@ void page_back(bool ctrl)
         for (int32_t c = last_readable_chapter(); c >= 0; --c)
             if (chapter_first_spread(c) < book_spread) {
                 book_spread = chapter_first_spread(c);
-                audio::play_sound(sample_page);
+                audio::play_sound(audio::sample_page);
                 return;
             }
         return;
@@ -150,7 +150,7 @@ void page_back(bool ctrl)
     if (book_spread < 0)
         book_spread = 0;
     else
-        audio::play_sound(sample_page);
+        audio::play_sound(audio::sample_page);
 }
 
 void page_forward(bool ctrl)
@@ -159,7 +159,7 @@ void page_forward(bool ctrl)
         for (int32_t c = 0; c <= last_readable_chapter(); ++c)
             if (chapter_first_spread(c) > book_spread) {
                 book_spread = chapter_first_spread(c);
-                audio::play_sound(sample_page);
+                audio::play_sound(audio::sample_page);
                 return;
             }
         return;
@@ -167,7 +167,7 @@ void page_forward(bool ctrl)
     int32_t next = book_spread + 1;
     if (next >= max_book_spreads || spread_starts[next] == 0 || spread_is_closed(next)) return;
     book_spread = next;
-    audio::play_sound(sample_page);
+    audio::play_sound(audio::sample_page);
 }
 
 void take_input()
@@ -199,7 +199,7 @@ void take_input()
     } else if ((esc && !key_latch) || enter_key || right_click) {
         if (esc || enter_key) key_latch = 1;
         if (shell::mouse_right_down) mouse_latch = 1;
-        audio::play_sound_at_volume(1, files::sound_volume / 2);
+        audio::play_sound_at_volume(audio::sample_accept, files::sound_volume / 2);
         if (book_return_state == 2 && !final_level_flag) {
             free_book_text();
             shell::play_entered = 2;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/drawing_objects.h"
 #include "core/fonts.h"
@@ -107,7 +108,7 @@ void default_box_click()
     if (login_exit_countdown != message_frames || !take_left_click()) return;
     if (shell::mouse_x < 610 || shell::mouse_x > 640 || shell::mouse_y < 314 || shell::mouse_y > 344) return;
     play_click_sound();
-    audio::play_sound(34);
+    audio::play_sound(audio::sample_success);
     login_default_changed_shown = 1;
     files::save_default_user(files::is_default_user());
 }
@@ -168,7 +169,7 @@ bool type_keys()
         username_input[username_length] = 0;
         login_too_short_shown = 0;
         key_latch = 1;
-        audio::play_sound(8);
+        audio::play_sound(audio::sample_click);
         typed = true;
     }
     return typed;
@@ -185,7 +186,7 @@ void confirm_name()
     files::login_name[max_name] = 0;
     if (files::login_user()) {
         login_loaded_shown = 1;
-        audio::play_sound(34);
+        audio::play_sound(audio::sample_success);
     } else {
         login_create_prompt = 1;
     }
@@ -203,12 +204,12 @@ void answer_create_prompt()
             return;
         }
         login_created_shown = 1;
-        audio::play_sound(8);
-        audio::play_sound(34);
+        audio::play_sound(audio::sample_click);
+        audio::play_sound(audio::sample_success);
     } else if (sys::key_down(sys::vk_back)) {
         key_latch = 1;
         login_create_prompt = 0;
-        audio::play_sound(8);
+        audio::play_sound(audio::sample_click);
     }
 }
 
@@ -223,11 +224,11 @@ void take_keys()
     if (sys::key_down(sys::vk_back)) {
         key_latch = 1;
         if (username_length > 0) username_input[--username_length] = 0;
-        audio::play_sound(8);
+        audio::play_sound(audio::sample_click);
     } else if (sys::key_down(sys::vk_return)) {
         key_latch = 1;
         confirm_name();
-        audio::play_sound(8);
+        audio::play_sound(audio::sample_click);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "audio/bank_samples.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
@@ -164,7 +165,7 @@ bool hit_creature()
     for (const menu_creature& c : menu_creatures) {
         if (c.x <= shell::mouse_x && shell::mouse_x <= c.x + 27 && c.y + 10 <= shell::mouse_y &&
             shell::mouse_y <= c.y + 32) {
-            audio::play_sound(121);
+            audio::play_sound(audio::sample_menu_bird);
             creature_cooldown = 179;
             return true;
         }

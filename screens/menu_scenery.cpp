@@ -1,5 +1,6 @@
 // The main menu's moving pictures: sky, birds, river, splash, the zoom copy
 // of a hovered item, the click ripple and the black cover.
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/display.h"
 #include "core/drawing_objects.h"
@@ -87,7 +88,7 @@ void draw_splash(uint32_t colour, bool sounds)
     if (s.tick >= 7) {
         s.frame += 1;
         s.tick = 0;
-        if (s.frame == 7 && sounds) audio::play_sound(122);
+        if (s.frame == 7 && sounds) audio::play_sound(audio::sample_river_splash);
     } else {
         s.tick += 1;
     }

@@ -1,5 +1,6 @@
 #include "screens/screen_conventions.h"
 
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
 #include "core/program_state.h"
@@ -28,11 +29,11 @@ bool take_right_click()
     return true;
 }
 
-void play_hover_sound() { audio::play_sound(118); }
+void play_hover_sound() { audio::play_sound(audio::sample_hover); }
 
-void play_click_sound() { audio::play_sound_at_volume(1, files::sound_volume / 2); }
+void play_click_sound() { audio::play_sound_at_volume(audio::sample_accept, files::sound_volume / 2); }
 
-void play_unavailable_sound() { audio::play_sound(35); }
+void play_unavailable_sound() { audio::play_sound(audio::sample_unavailable); }
 
 bool campaign_level_exists(int32_t position) { return position >= 1 && position <= files::total_levels; }
 

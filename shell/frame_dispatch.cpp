@@ -1,5 +1,6 @@
 #include "shell/frame_dispatch.h"
 
+#include "audio/bank_samples.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "frame/level_frame.h"
@@ -98,7 +99,7 @@ void frame_dispatch()
         if (shot_latch && !p_held) shot_latch = 0;
         if (!shot_latch && p_held && sys::key_down(sys::vk_control)) {
             shot_latch = 1;
-            audio::play_sound(106);
+            audio::play_sound(audio::sample_screenshot);
             take_screenshot();
         }
     }

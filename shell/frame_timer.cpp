@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/program_state.h"
 #include "platform/system/system.h"
 
 namespace shell {
@@ -17,7 +18,6 @@ uint32_t frame_ms_int = 15;
 namespace {
 constexpr double frame_period_ms = 16.6666;
 constexpr double video_period_ms = 45.0;
-constexpr int8_t state_intro_frames = 15;
 }  // namespace
 
 void reset_frame_timer()

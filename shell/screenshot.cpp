@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
 #include "files/settings.h"
@@ -105,7 +106,7 @@ bool take_screenshot()
     }
     gfx::surface_release(back);
     gfx::surface_release(shot);
-    if (!saved) audio::play_sound(28);  // failures are told by sound only
+    if (!saved) audio::play_sound(audio::sample_screenshot_failed);  // failures are told by sound only
     return saved;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The bank slots that the game plays one-shot, by what they sound. Slot n
+// holds data\sounds\wNNN.wav; where an underwater episode plays another
+// slot, its name ends in _underwater. (The looping sounds are named by their
+// controllers, audio/loop_sounds.h.)
+#include <cstdint>
+
+namespace audio {
+
+// Screens and panels.
+constexpr int32_t sample_accept = 1;  // an accepted click or page change, at half volume
+constexpr int32_t sample_click = 8;   // an in-level menu item, a key typed at the login
+constexpr int32_t sample_page = 21;   // the book turns a page
+constexpr int32_t sample_death_menu = 23;
+constexpr int32_t sample_help_open = 25;  // also a help object picked up
+constexpr int32_t sample_screenshot_failed = 28;
+constexpr int32_t sample_success = 34;  // a collectible taken, a login or account made
+constexpr int32_t sample_unavailable = 35;
+constexpr int32_t sample_help_close = 44;
+constexpr int32_t sample_screenshot = 106;
+constexpr int32_t sample_hover = 118;
+constexpr int32_t sample_menu_bird = 121;
+constexpr int32_t sample_river_splash = 122;
+
+// The characters.
+constexpr int32_t sample_body_thud = 6, sample_body_thud_underwater = 163;
+constexpr int32_t sample_step = 7, sample_step_alt = 54;  // the normal and the alternative sound set
+constexpr int32_t sample_step_fall_proof = 129, sample_step_fall_proof_alt = 130;
+constexpr int32_t sample_step_underwater = 143;
+constexpr int32_t sample_teleport_a = 9, sample_teleport_a_underwater = 161;
+constexpr int32_t sample_teleport_wait = 11, sample_teleport_wait_underwater = 162;  // vanishes to wait
+constexpr int32_t sample_teleport_b = 64;
+constexpr int32_t sample_long_fall = 20;   // ten cells down, or out of the level
+constexpr int32_t sample_fatal_fall = 69;  // the fall has become deadly
+constexpr int32_t sample_level_completed = 33;
+constexpr int32_t sample_deadly_object = 45;
+constexpr int32_t sample_ladder_step = 70, sample_ladder_step_alt = 71, sample_ladder_step_underwater = 172;
+constexpr int32_t sample_shot_cry = 98, sample_shot_cry_underwater = 144;
+
+// The decorations.
+constexpr int32_t sample_wall_flicker = 114;
+constexpr int32_t sample_topple = 125, sample_topple_underwater = 174;
+
+}  // namespace audio
