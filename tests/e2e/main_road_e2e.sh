@@ -28,8 +28,9 @@ work=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
 cd "$work"
 "$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
-# The game saves screenshots only into a folder that is there.
-mkdir screenshots
+# The game saves screenshots only into a folder that is there: the sample
+# data comes with it, as an installed game does.
+[ -d screenshots ] || { echo "FAIL: mkdata made no screenshots folder"; exit 1; }
 music_before=$(cd data/sounds && md5sum *.vkm)
 started=$(date +%s)
 

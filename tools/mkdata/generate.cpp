@@ -118,6 +118,14 @@ bool write_game_files(const std::string& out)
 bool write_data(const std::string& out_dir)
 {
     fs::path data = fs::path(out_dir) / "data";
+    // An installed game comes with an empty screenshots folder: the game
+    // saves screenshots only into a folder that is there.
+    std::error_code ec;
+    fs::create_directories(fs::path(out_dir) / "screenshots", ec);
+    if (ec) {
+        std::fprintf(stderr, "mkdata: cannot make %s/screenshots: %s\n", out_dir.c_str(), ec.message().c_str());
+        return false;
+    }
     return write_sounds(data / "sounds") && write_fonts(data / "graphic") && write_game_files(out_dir);
 }
 
