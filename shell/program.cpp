@@ -22,6 +22,7 @@
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
 #include "shell/startup_loading.h"
+#include "shell/window_icon.h"
 
 namespace shell {
 
@@ -227,6 +228,9 @@ int game_main()
         sys::single_instance_release();
         return exit_fail;
     }
+    uint8_t icon_pixels[icon::bytes];
+    draw_window_icon(icon_pixels);
+    sys::set_window_icon(icon_pixels, icon::size, icon::size);
     sys::screen_size(&screen_width, &screen_height);
 
     files::load_settings();

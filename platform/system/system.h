@@ -88,6 +88,9 @@ constexpr int vk_oem_minus = 0xBD;
 bool create_window(const char* title, window_proc_fn proc);
 void destroy_window();
 bool window_exists();
+// The window's icon: width x height pixels, 4 bytes each (R, G, B, A), rows
+// from the top.
+void set_window_icon(const uint8_t* rgba, int width, int height);
 // Restore from minimised and bring to the front with the keyboard focus.
 void restore_and_raise_window();
 // The desktop size in pixels (the screen the window covers).

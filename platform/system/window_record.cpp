@@ -65,6 +65,15 @@ void destroy_window()
 
 bool window_exists() { return window_open; }
 
+void set_window_icon(const uint8_t* rgba, int width, int height)
+{
+    // The size and how many pixels are opaque: enough to tell a picture
+    // from an empty one.
+    int opaque = 0;
+    for (int i = 0; rgba && i < width * height; i++) opaque += rgba[i * 4 + 3] != 0;
+    ::record::addf("sys.set_window_icon %dx%d opaque=%d", width, height, opaque);
+}
+
 void restore_and_raise_window() { ::record::add("sys.restore_window"); }
 
 void screen_size(int* width, int* height)

@@ -199,6 +199,16 @@ void destroy_window()
 
 bool window_exists() { return window != nullptr; }
 
+void set_window_icon(const uint8_t* rgba, int width, int height)
+{
+    if (!window || !rgba || width <= 0 || height <= 0) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
+
 void restore_and_raise_window()
 {
     if (!window) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -204,6 +205,14 @@ TEST_F(ProgramTest, CloseEndsTheRunThroughShutdownWithCodeZero)
     audio::init_audio();
     EXPECT_EQ(shell::data_version, 6u);
     EXPECT_EQ(record::count("sys.create_window title=Tessmor Lumarindale"), 1);
+    // The window gets its icon, a picture with something in it.
+    const auto icon = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("sys.set_window_icon ", 0) == 0; });
+    ASSERT_NE(icon, lines.end());
+    int opaque = 0;
+    ASSERT_EQ(std::sscanf(icon->c_str(), "sys.set_window_icon 32x32 opaque=%d", &opaque), 1) << *icon;
+    EXPECT_GT(opaque, 900);
+    EXPECT_LT(std::find(lines.begin(), lines.end(), "sys.create_window title=Tessmor Lumarindale"), icon);
 }
 
 // Deactivated after a few frames, the loop only sleeps 100 ms per idle turn
