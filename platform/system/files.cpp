@@ -131,6 +131,34 @@ bool rename_file(const char* from, const char* to)
     return true;
 }
 
+namespace {
+int replace_failure_countdown = 0;
+}
+
+void fail_file_replace(int nth) { replace_failure_countdown = nth; }
+
+bool file_sync(int fd) { return fsync(fd) == 0; }
+
+bool replace_file(const char* from, const char* to)
+{
+    if (replace_failure_countdown > 0 && --replace_failure_countdown == 0) return false;
+    native a(from), b(to);
+    if (rename(a.path, b.path) != 0) return false;
+    // The folder's entry is what a crash could lose; flush it too.
+    char folder[sizeof b.path];
+    snprintf(folder, sizeof folder, "%s", b.path);
+    char* slash = strrchr(folder, '/');
+    if (slash == folder) slash[1] = 0;
+    else if (slash) *slash = 0;
+    else snprintf(folder, sizeof folder, ".");
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return true;
+}
+
 bool write_file_atomic(const char* path, const void* data, size_t size)
 {
     native p(path);

@@ -196,6 +196,15 @@ bool rename_file(const char* from, const char* to);
 // Writes the whole file through a temporary file in the same folder and an
 // atomic rename, so a failure halfway leaves the old content in place.
 bool write_file_atomic(const char* path, const void* data, size_t size);
+// Flushes what was written to the file down to the disk.
+bool file_sync(int fd);
+// Renames over the target in one step, so the target is at every moment
+// either the old file or the new one, then flushes the folder so that the
+// new name survives a crash. The source must be closed and flushed.
+bool replace_file(const char* from, const char* to);
+// Tests: the nth replace_file from now (1: the next one) fails and changes
+// nothing, as if the program stopped just before it; 0 clears.
+void fail_file_replace(int nth);
 // Sets the access and modification times (seconds since the epoch).
 bool set_file_time(const char* path, int64_t seconds);
 // The times of an open file, to the nanosecond. A creation time cannot be set

@@ -81,6 +81,26 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)
     EXPECT_EQ(sys::file_size(listing.c_str()), static_cast<int64_t>(std::string("listing\ns.vkd\n").size()));
 }
 
+TEST_F(FilesTest, ReplaceRenamesOverTheTargetAndAnInjectedFailureChangesNothing)
+{
+    std::string tmp = game_path("pack.tmp"), target = game_path("pack1.vkd");
+    ASSERT_TRUE(sys::write_file_atomic(target.c_str(), "old", 3));
+    ASSERT_TRUE(sys::write_file_atomic(tmp.c_str(), "newer", 5));
+    sys::fail_file_replace(2);
+    EXPECT_TRUE(sys::replace_file(tmp.c_str(), target.c_str()));
+    EXPECT_EQ(sys::file_size(target.c_str()), 5);
+    EXPECT_FALSE(sys::file_exists(tmp.c_str()));
+
+    ASSERT_TRUE(sys::write_file_atomic(tmp.c_str(), "x", 1));
+    EXPECT_FALSE(sys::replace_file(tmp.c_str(), target.c_str()));  // the second one fails
+    EXPECT_EQ(sys::file_size(target.c_str()), 5);
+    EXPECT_EQ(sys::file_size(tmp.c_str()), 1);
+    EXPECT_TRUE(sys::replace_file(tmp.c_str(), target.c_str()));  // and only that one
+    EXPECT_EQ(sys::file_size(target.c_str()), 1);
+    EXPECT_FALSE(sys::replace_file(game_path("missing").c_str(), target.c_str()));
+    EXPECT_EQ(sys::file_size(target.c_str()), 1);
+}
+
 TEST_F(FilesTest, FileTimes)
 {
     std::string p = game_path("t");
