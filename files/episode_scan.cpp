@@ -23,8 +23,6 @@ void episode_file_path(int32_t episode, const char* name, char* out, size_t size
     snprintf(out, size, "data\\episodes\\ep_%.4d\\%s", static_cast<int>(episode), name);
 }
 
-namespace {
-
 bool episode_exists(int32_t episode)
 {
     char path[64];
@@ -34,6 +32,8 @@ bool episode_exists(int32_t episode)
     sys::file_close(fd);
     return true;
 }
+
+namespace {
 
 void prepare_stats_file(int32_t episode, bool repair)
 {

@@ -21,6 +21,9 @@ extern int32_t music_track_count;
 // "data\\episodes\\ep_NNNN\\name".
 void episode_file_path(int32_t episode, const char* name, char* out, size_t size);
 
+// The folder holds an episode: its edata.vkd opens.
+bool episode_exists(int32_t episode);
+
 void scan_episodes_and_repair();
 
 // The episode whose graphics are prepared first: that of cached_level_key,

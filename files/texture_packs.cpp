@@ -14,28 +14,6 @@ namespace {
 
 texture_pack* pack_of(int pack) { return pack >= 1 && pack <= pack_count ? &texture_packs[pack - 1] : nullptr; }
 
-bool read_directory(texture_pack* p)
-{
-    p->file_size = sys::file_seek(p->fd, 0, sys::seek_end);
-    uint16_t count = 0;
-    if (p->file_size < pack_directory_offset || sys::file_seek(p->fd, pack_magic_size, sys::seek_set) < 0 ||
-        sys::file_read(p->fd, &count, sizeof count) != static_cast<int>(sizeof count))
-        count = 0;
-    // A count larger than the file can hold is cut to the entries present.
-    int64_t room = (p->file_size - pack_directory_offset) / static_cast<int64_t>(sizeof(texture_pack_entry));
-    if (room < count) count = static_cast<uint16_t>(room > 0 ? room : 0);
-    p->directory.assign(count, texture_pack_entry{});
-    uint32_t bytes = count * static_cast<uint32_t>(sizeof(texture_pack_entry));
-    if (count > 0 && sys::file_read(p->fd, p->directory.data(), bytes) != static_cast<int>(bytes)) return false;
-    p->count = count;
-    for (texture_pack_entry& e : p->directory) {
-        toggle_entry_mask(&e);
-        if (static_cast<int64_t>(e.offset) > p->file_size || static_cast<int64_t>(e.size) > p->file_size - e.offset)
-            e.offset = e.size = 0;
-    }
-    return true;
-}
-
 template <size_t n>
 void copy_name(char (&out)[n], const std::string& name)
 {
@@ -57,6 +35,28 @@ void toggle_entry_mask(texture_pack_entry* entry)
     entry->size ^= entry->mask;
 }
 
+bool read_pack_directory(texture_pack* p)
+{
+    p->file_size = sys::file_seek(p->fd, 0, sys::seek_end);
+    uint16_t count = 0;
+    if (p->file_size < pack_directory_offset || sys::file_seek(p->fd, pack_magic_size, sys::seek_set) < 0 ||
+        sys::file_read(p->fd, &count, sizeof count) != static_cast<int>(sizeof count))
+        count = 0;
+    // A count larger than the file can hold is cut to the entries present.
+    int64_t room = (p->file_size - pack_directory_offset) / static_cast<int64_t>(sizeof(texture_pack_entry));
+    if (room < count) count = static_cast<uint16_t>(room > 0 ? room : 0);
+    p->directory.assign(count, texture_pack_entry{});
+    uint32_t bytes = count * static_cast<uint32_t>(sizeof(texture_pack_entry));
+    if (count > 0 && sys::file_read(p->fd, p->directory.data(), bytes) != static_cast<int>(bytes)) return false;
+    p->count = count;
+    for (texture_pack_entry& e : p->directory) {
+        toggle_entry_mask(&e);
+        if (static_cast<int64_t>(e.offset) > p->file_size || static_cast<int64_t>(e.size) > p->file_size - e.offset)
+            e.offset = e.size = 0;
+    }
+    return true;
+}
+
 void close_texture_packs()
 {
     for (texture_pack& p : texture_packs) {
@@ -73,7 +73,7 @@ bool open_texture_packs()
         snprintf(path, sizeof path, "data\\graphic\\pack%d.vkd", d);
         texture_pack* p = pack_of(d);
         p->fd = sys::file_open(path, sys::open_read);
-        if (p->fd < 0 || !read_directory(p)) {
+        if (p->fd < 0 || !read_pack_directory(p)) {
             close_texture_packs();
             return false;
         }
@@ -110,6 +110,19 @@ bool read_pack_entry(int pack, int index, uint8_t* buffer)
     return true;
 }
 
+texture_pack_entry make_pack_entry(const pack_picture& picture, uint32_t offset)
+{
+    texture_pack_entry e{};
+    copy_name(e.name, picture.name);
+    e.image_type = picture.image_type;
+    e.stamp = picture.stamp;
+    e.offset = offset;
+    e.size = static_cast<uint32_t>(picture.blob.size());
+    e.mask = picture.mask;
+    toggle_entry_mask(&e);
+    return e;
+}
+
 std::vector<uint8_t> make_texture_pack(const std::vector<pack_picture>& pictures)
 {
     std::vector<uint8_t> out(pack_directory_offset + pictures.size() * sizeof(texture_pack_entry));
@@ -118,14 +131,7 @@ std::vector<uint8_t> make_texture_pack(const std::vector<pack_picture>& pictures
     std::memcpy(out.data() + pack_magic_size, &count, sizeof count);
     for (size_t i = 0; i < pictures.size(); i++) {
         const pack_picture& pic = pictures[i];
-        texture_pack_entry e{};
-        copy_name(e.name, pic.name);
-        e.image_type = pic.image_type;
-        e.stamp = pic.stamp;
-        e.offset = static_cast<uint32_t>(out.size());
-        e.size = static_cast<uint32_t>(pic.blob.size());
-        e.mask = pic.mask;
-        toggle_entry_mask(&e);
+        texture_pack_entry e = make_pack_entry(pic, static_cast<uint32_t>(out.size()));
         std::memcpy(out.data() + pack_directory_offset + i * sizeof e, &e, sizeof e);
         out.insert(out.end(), pic.blob.begin(), pic.blob.end());
     }

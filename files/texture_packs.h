@@ -50,6 +50,9 @@ extern texture_pack texture_packs[pack_count];
 // the end of their file are kept with size 0, so that reading them misses.
 // False, with nothing left open, when a pack cannot be opened.
 bool open_texture_packs();
+// Reads the count and the directory of the pack open in pack->fd and unmasks
+// it, with the same cuts as open_texture_packs. False when it cannot be read.
+bool read_pack_directory(texture_pack* pack);
 void close_texture_packs();
 // Index of the first entry named exactly `name`, or -1.
 int find_pack_entry(int pack, const char* name);
@@ -75,6 +78,9 @@ struct pack_picture {
     uint32_t mask;
     std::vector<uint8_t> blob;
 };
+// The picture's directory entry for a blob stored at `offset`, masked as on
+// disk.
+texture_pack_entry make_pack_entry(const pack_picture& picture, uint32_t offset);
 // The whole pack file for the pictures, in order.
 std::vector<uint8_t> make_texture_pack(const std::vector<pack_picture>& pictures);
 

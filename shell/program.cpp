@@ -10,6 +10,7 @@
 #include "core/level_phase.h"
 #include "files/accounts.h"
 #include "files/background_images.h"
+#include "files/data_update.h"
 #include "files/key_stream.h"
 #include "files/level_state_file.h"
 #include "files/settings.h"
@@ -22,6 +23,7 @@
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
 #include "shell/startup_loading.h"
+#include "shell/update_progress.h"
 #include "shell/window_icon.h"
 
 namespace shell {
@@ -252,6 +254,7 @@ int game_main()
         return 1;
     }
 
+    files::apply_data_update(data_version, update_progress_display());
     files::create_background_buffers();
 
     int code = 0;
