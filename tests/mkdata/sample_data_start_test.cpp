@@ -5,10 +5,18 @@
 
 #include <filesystem>
 
+#include "files/key_stream.h"
+#include "files/layer_pictures.h"
+#include "files/texture_packs.h"
+#include "files/update_files.h"
+#include "files/version_file.h"
+#include "platform/gfx/gfx_record.h"
+#include "platform/gfx/picture_decode.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tools/mkdata/generate.h"
 
 namespace {
 
@@ -21,6 +29,22 @@ void close_after_some_menu_clock_readings()
 }
 
 class SampleDataStart : public test_support::GameTest {};
+
+std::string error_log()
+{
+    if (!std::filesystem::exists("ERROR_LOG.dta")) return "";
+    std::vector<uint8_t> bytes = test_support::read_file("ERROR_LOG.dta");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The pixels of a picture stored masked in an update file.
+std::vector<uint8_t> unmasked_pixels(std::vector<uint8_t> blob)
+{
+    gfx::picture pic;
+    if (!files::unscramble_png(blob.data(), blob.size()) || !gfx::decode_picture(blob.data(), blob.size(), &pic))
+        return {};
+    return pic.bgra;
+}
 
 TEST_F(SampleDataStart, ReachesTheMainMenuWithNothingLogged)
 {
@@ -42,6 +66,50 @@ TEST_F(SampleDataStart, ReachesTheMainMenuWithNothingLogged)
     // Every music file rests in its stored form after the run.
     for (const auto& entry : std::filesystem::directory_iterator("data/sounds"))
         EXPECT_NE(entry.path().extension(), ".ogg") << entry.path();
+}
+
+// The generator's update pair, found at start: the progress screen is shown,
+// the new layer and pictures are installed and the game starts on them into
+// the menu, with nothing logged.
+TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
+{
+    test_support::temp_folder folder;
+    std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(mkdata::write_sample_update("."));
+    std::vector<uint8_t> update1 = test_support::read_file("data/opdata/update_data1.vku");
+    files::level_update_file levels;
+    int fd = sys::file_open(files::level_update_path, sys::open_read);
+    const char* why = "";
+    ASSERT_TRUE(files::read_level_update(fd, 1, &levels, &why)) << why;
+    sys::file_close(fd);
+    const files::update_level_record& r = levels.records.at(0);
+    std::vector<uint8_t> new_layer(update1.begin() + r.data_offset, update1.begin() + r.data_offset + r.layer_size[0]);
+
+    menu_clock_readings = 0;
+    sys::set_fake_clock_hook(close_after_some_menu_clock_readings);
+    EXPECT_EQ(shell::game_main(), 0);
+    sys::single_instance_release();
+    EXPECT_EQ(record::find("sys.message_box"), "");
+    EXPECT_GE(menu_clock_readings, 2000);
+    EXPECT_EQ(error_log(), "");
+    EXPECT_NE(record::find("gfx.font_draw face=ZELFONT_01 height=50").find("Aktualizace grafick"), std::string::npos);
+
+    EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data1.vku"));
+    EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data2.vku"));
+    EXPECT_EQ(files::read_data_version(), mkdata::sample_data_version);
+    ASSERT_TRUE(files::load_key_stream());
+    files::texture_slot slot;
+    files::layer_directory_episode = 0;
+    ASSERT_EQ(files::load_layer_picture(&slot, 1, 0, 1), 0);
+    EXPECT_EQ(*gfx::record_gfx::texture_pixels(slot.texture), unmasked_pixels(new_layer));
+    files::release_texture_slot(&slot);
+    ASSERT_TRUE(files::open_texture_packs());
+    int loading = files::find_pack_entry(1, "loading.vkg");
+    ASSERT_GE(loading, 0);
+    EXPECT_EQ(files::pack_entry(1, loading)->stamp, 2u);
+    EXPECT_GE(files::find_pack_entry(1, "update.vkg"), 0);
+    files::close_texture_packs();
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
 #pragma once
 // Writing the generated data under an output folder.
+#include <cstdint>
 #include <string>
 
 namespace mkdata {
 
+// The data version of the game the sample data is made for.
+constexpr uint32_t sample_data_version = 6;
+
 // OUT/data: sounds (samples and music), graphic (font and texture packs),
 // opdata (key stream, settings, shaders) and episode 1's record.
 bool write_data(const std::string& out_dir);
+
+// OUT/data/opdata/update_data1.vku and update_data2.vku: a sample update for
+// the data update at start (a new layer for one level, a changed and a new
+// picture in pack 1). Written after write_data, over it.
+bool write_sample_update(const std::string& out_dir);
 
 // OUT/pictures/<name>.png for every picture of pack 1, made and checked.
 bool write_loose_pictures(const std::string& out_dir);

@@ -60,6 +60,9 @@ bool write_sample_episodes(const std::string& out_dir);
 // The five layer pictures of a level drawn from its terrain and objects, as
 // PNG files (level_layers.cpp).
 std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level);
+// Layer 1 of the level with a plaque that says it came with an update, for
+// the sample update pair.
+std::vector<uint8_t> updated_layer1_png(const level_source& level);
 
 // The episode's own pictures for gdata2.vkd: name and PNG file
 // (episode_pictures.cpp).

@@ -6,6 +6,7 @@
 
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/level_compiler.h"
+#include "tools/mkdata/text.h"
 
 namespace mkdata {
 
@@ -202,6 +203,18 @@ std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level)
         pngs.push_back(encode_png(c));
     }
     return pngs;
+}
+
+std::vector<uint8_t> updated_layer1_png(const level_source& level)
+{
+    canvas c = make_canvas(width, height);
+    draw_layer1(c, terrain_view{level});
+    rect plaque{60, 60, 760, 170};
+    fill_round_rect(c, plaque, 14, rgb(30, 60, 110, 220));
+    outline_rect(c, plaque, rgb(250, 220, 120), 3);
+    draw_text_in(c, {80, 70, 740, 115}, "Updated layer picture", face::sans_bold, 36, rgb(255, 255, 255));
+    draw_text_in(c, {80, 115, 740, 160}, "Aktualizovaná vrstva", face::sans_bold, 36, rgb(255, 255, 255));
+    return encode_png(c);
 }
 
 }  // namespace mkdata

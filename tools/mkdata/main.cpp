@@ -1,6 +1,7 @@
-// mkdata [--loose] OUT_DIR: writes the game's sample data under OUT_DIR/data;
-// with --loose also every picture of pack 1 as a PNG file under
-// OUT_DIR/pictures, for looking at.
+// mkdata [--loose] [--update-pair] OUT_DIR: writes the game's sample data
+// under OUT_DIR/data; with --loose also every picture of pack 1 as a PNG file
+// under OUT_DIR/pictures, for looking at; with --update-pair also a sample
+// update for the data update at start.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,11 +11,13 @@
 
 int main(int argc, char** argv)
 {
-    bool loose = false;
+    bool loose = false, update_pair = false;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--loose") == 0)
             loose = true;
+        else if (std::strcmp(argv[i], "--update-pair") == 0)
+            update_pair = true;
         else if (out.empty() && argv[i][0] != '-')
             out = argv[i];
         else {
@@ -23,11 +26,12 @@ int main(int argc, char** argv)
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: mkdata [--loose] OUT_DIR\n");
+        std::fprintf(stderr, "usage: mkdata [--loose] [--update-pair] OUT_DIR\n");
         return 2;
     }
     if (!mkdata::write_data(out)) return 1;
     if (!mkdata::write_sample_episodes(out)) return 1;
     if (loose && !mkdata::write_loose_pictures(out)) return 1;
+    if (update_pair && !mkdata::write_sample_update(out)) return 1;
     return 0;
 }
