@@ -8,6 +8,7 @@
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
 #include "screens/book_screen.h"
+#include "screens/intro_video.h"
 #include "screens/level_results.h"
 #include "screens/login_screen.h"
 #include "screens/main_menu.h"
@@ -33,6 +34,8 @@ const state_entry state_table[] = {
     {0, nullptr},
     {state_book, screens::book_screen},
     {state_level_results, screens::level_results_screen},
+    {state_intro_start, screens::intro_video_start},
+    {state_intro_frames, screens::intro_video_frame},
     {state_main_menu, screens::main_menu_screen},
     {state_login, screens::login_screen},
     {state_loading, loading_state},

@@ -19,6 +19,7 @@
 #include "frame/level_pictures.h"
 #include "frame/level_textures.h"
 #include "frame/render_targets.h"
+#include "screens/intro_video.h"
 #include "screens/main_menu.h"
 #include "shell/device.h"
 #include "shell/frame_dispatch.h"
@@ -31,7 +32,6 @@ namespace shell {
 int32_t startup_fade = 255;
 files::texture_slot blank_picture;
 files::texture_slot progress_frames_picture;
-uint8_t video_open = 0;
 
 namespace {
 
@@ -52,7 +52,7 @@ const progress_frame progress_frames[] = {
 void init_startup_loading()
 {
     startup_fade = 255;
-    video_open = 0;
+    screens::video_open = 0;
     for (files::texture_slot* slot : {&cover_picture, &blank_picture, &progress_frames_picture, &screens::screen_background,
                                       &screens::cursor_picture, &screens::anim_atlas})
         *slot = files::texture_slot{};
@@ -113,7 +113,7 @@ void init_game_data()
     frame::alloc_animation_slots();
     audio::scan_music_files();
     files::logged_in = 0;
-    video_open = 0;
+    screens::video_open = 0;
     screens::menu_cover_alpha = 255;
     screens::menu_pictures_pending = 1;
 }

@@ -20,8 +20,6 @@ using screens::cover_picture;
 extern files::texture_slot blank_picture;
 // loadingp.vkg: six 200 x 200 progress frames side by side.
 extern files::texture_slot progress_frames_picture;
-// The intro video file is open.
-extern uint8_t video_open;
 
 // quit_code of a sampler_target that cannot be made (1 to 7 are the table's).
 constexpr uint32_t quit_sampler_target = 8;

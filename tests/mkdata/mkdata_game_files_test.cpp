@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/episode_env.h"
+#include "files/intro_video_file.h"
 #include "files/key_stream.h"
 #include "files/level_files.h"
 #include "files/masked_text.h"
@@ -21,6 +22,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tools/mkdata/book_texts.h"
+#include "tools/mkdata/generate.h"
 #include "tools/mkdata/pictures.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +94,33 @@ TEST_F(MkdataGameFiles, EveryPackPictureDecodesAtItsListedSize)
             EXPECT_EQ(p.height, spec.height);
         }
     }
+}
+
+// The intro's frames: whole full-screen JPEG files, each one new.
+TEST_F(MkdataGameFiles, IntroVideoFramesAreFullScreenPicturesThatMove)
+{
+    int fd = sys::file_open(files::intro_video_path, sys::open_read);
+    ASSERT_GE(fd, 0);
+    files::intro_video_header header;
+    const char* why = "";
+    ASSERT_TRUE(files::read_intro_video_header(fd, &header, &why)) << why;
+    EXPECT_EQ(header.frame_count, static_cast<uint32_t>(mkdata::intro_frame_count));
+    int64_t at = header.first_frame;
+    std::vector<uint8_t> previous;
+    for (uint32_t size : header.frame_sizes) {
+        ASSERT_LE(size, header.max_frame_size);
+        std::vector<uint8_t> jpeg(size);
+        ASSERT_EQ(sys::file_read(fd, jpeg.data(), size), static_cast<int>(size));
+        at += size;
+        gfx::picture pic;
+        ASSERT_TRUE(gfx::decode_picture(jpeg.data(), jpeg.size(), &pic));
+        EXPECT_EQ(pic.width, 1920);
+        EXPECT_EQ(pic.height, 1080);
+        EXPECT_NE(pic.bgra, previous);
+        previous = std::move(pic.bgra);
+    }
+    EXPECT_EQ(at, header.file_size);
+    sys::file_close(fd);
 }
 
 TEST_F(MkdataGameFiles, BookTextsUnmaskToTheirPlainText)

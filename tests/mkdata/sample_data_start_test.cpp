@@ -12,6 +12,7 @@
 #include "files/version_file.h"
 #include "platform/gfx/gfx_record.h"
 #include "platform/gfx/picture_decode.h"
+#include "core/drawing_objects.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
@@ -110,6 +111,40 @@ TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
     EXPECT_EQ(files::pack_entry(1, loading)->stamp, 2u);
     EXPECT_GE(files::find_pack_entry(1, "update.vkg"), 0);
     files::close_texture_packs();
+}
+
+int video_sprite_id = 0;
+void note_video_sprite_and_close_in_menu()
+{
+    if (shell::game_state == shell::state_intro_frames)
+        video_sprite_id = gfx::record_gfx::sprite_id(shell::video_sprite);
+    close_after_some_menu_clock_readings();
+}
+
+// A fresh installation without a settings file plays the whole intro with
+// its music, and the menu follows.
+TEST_F(SampleDataStart, WithoutASettingsFileTheIntroPlaysIntoTheMenu)
+{
+    test_support::temp_folder folder;
+    std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove("data/opdata/setting.vkd");
+    menu_clock_readings = 0;
+    video_sprite_id = 0;
+    sys::set_fake_clock_hook(note_video_sprite_and_close_in_menu);
+    EXPECT_EQ(shell::game_main(), 0);
+    sys::single_instance_release();
+    EXPECT_EQ(record::find("sys.message_box"), "");
+    EXPECT_GE(menu_clock_readings, 2000);
+    EXPECT_EQ(error_log(), "");
+    EXPECT_NE(record::find("snd.stream_create path=data\\sounds\\q04.ogg loop=0"), "");
+    ASSERT_NE(video_sprite_id, 0);
+    std::string sprite = " sprite=" + std::to_string(video_sprite_id) + " ";
+    int frames = 0;
+    for (const std::string& l : record::lines())
+        if (l.rfind("gfx.draw ", 0) == 0 && l.find(sprite) != std::string::npos) ++frames;
+    EXPECT_EQ(frames, mkdata::intro_frame_count);
+    EXPECT_TRUE(std::filesystem::exists("data/opdata/setting.vkd"));
 }
 
 }  // namespace

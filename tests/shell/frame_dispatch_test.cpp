@@ -10,11 +10,15 @@
 #include "audio/sound_bank.h"
 #include "core/drawing_objects.h"
 #include "core/episode_env.h"
+#include "files/intro_video_file.h"
 #include "files/settings.h"
 #include "platform/gfx/gfx.h"
+#include "screens/intro_video.h"
 #include "shell/device.h"
 #include "shell/frame_timer.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -110,6 +114,10 @@ TEST_F(FrameDispatchTest, CtrlPHeldLatchesOnceUntilPIsReleased)
 
 TEST_F(FrameDispatchTest, NoScreenshotLatchInIntroAndLoadingStates)
 {
+    // A video to play, so that the intro states keep running.
+    test_support::temp_folder folder;
+    std::vector<std::vector<uint8_t>> frames(3, test_support::make_jpeg(8, 8, 0xFF204060));
+    test_support::write_file("data/graphic/pack5.vkd", files::make_intro_video(frames));
     sys::record_window::set_key(sys::vk_control, true);
     sys::record_window::set_key('P', true);
     for (uint8_t state : {shell::state_intro_start, shell::state_intro_frames, shell::state_loading}) {
@@ -117,6 +125,7 @@ TEST_F(FrameDispatchTest, NoScreenshotLatchInIntroAndLoadingStates)
         shell::frame_dispatch();
         EXPECT_EQ(shell::shot_latch, 0) << int(state);
     }
+    screens::intro_video_close();
 }
 
 TEST_F(FrameDispatchTest, FirstFrameAfterTimerSwitchTakesAFreshStart)

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "core/drawing_objects.h"
+#include "files/intro_video_file.h"
 #include "files/settings.h"
 #include "frame/render_targets.h"
 #include "shell/device.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/pictures.h"
 #include "tests/support/startup_data.h"
 #include "tests/support/temp_folder.h"
 
@@ -94,9 +96,13 @@ TEST_F(StartupLoadingTest, ReachesTheMainMenuWithNothingLogged)
 TEST_F(StartupLoadingTest, WithoutSkipIntroTheIntroFollows)
 {
     test_support::write_startup_data();
+    test_support::write_file("data/graphic/pack5.vkd",
+                             files::make_intro_video({test_support::make_jpeg(8, 8, 0xFF204060),
+                                                      test_support::make_jpeg(8, 8, 0xFF406080)}));
     write_skip_intro(0);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(handed_over_to, shell::state_intro_start);
+    // State 14 opens the video in the frame it is entered; the frames follow.
+    EXPECT_EQ(handed_over_to, shell::state_intro_frames);
 }
 
 TEST_F(StartupLoadingTest, EachMissingPieceEndsInItsBox)

@@ -46,4 +46,23 @@ inline std::vector<uint8_t> make_png(int width, int height, uint32_t argb)
     return make_png_of(width, height, solid_bgra(width, height, argb));
 }
 
+// A JPEG of one colour (baseline, quality 95).
+inline std::vector<uint8_t> make_jpeg(int width, int height, uint32_t argb)
+{
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < width * height; ++i) {
+        rgb.push_back(static_cast<uint8_t>(argb >> 16));
+        rgb.push_back(static_cast<uint8_t>(argb >> 8));
+        rgb.push_back(static_cast<uint8_t>(argb));
+    }
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* o = static_cast<std::vector<uint8_t>*>(context);
+            o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, width, height, 3, rgb.data(), 95);
+    return out;
+}
+
 }  // namespace test_support

@@ -18,7 +18,7 @@ std::filesystem::path data_file(const std::string& out_dir, const char* game_pat
 std::vector<uint8_t> key_file();
 
 // The settings file: the defaults, full effect volume, and the intro skipped
-// (no intro video is generated).
+// (so that every start of the tests and of ./run goes straight to the menu).
 std::vector<uint8_t> settings_file();
 
 // The shader file: the assembler's sample shaders, masked. Empty, with the

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "files/intro_video_file.h"
 #include "files/key_stream.h"
 #include "files/settings.h"
 #include "files/shader_file.h"
@@ -107,6 +108,8 @@ bool write_game_files(const std::string& out)
         std::vector<uint8_t> bytes;
         if (!texture_pack_file(pack, &bytes) || !write_file(data_file(out, path), bytes)) return false;
     }
+    std::vector<uint8_t> intro = intro_video_file();
+    if (intro.empty() || !write_file(data_file(out, files::intro_video_path), intro)) return false;
     for (size_t i = 0; i < text_files().size(); ++i)
         if (text_files()[i].make == book_text && !write_file(data_file(out, text_files()[i].path), masked_text_file(i)))
             return false;

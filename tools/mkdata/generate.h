@@ -2,6 +2,7 @@
 // Writing the generated data under an output folder.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mkdata {
 
@@ -11,6 +12,11 @@ constexpr uint32_t sample_data_version = 6;
 // OUT/data: sounds (samples and music), graphic (font and texture packs),
 // opdata (key stream, settings, shaders) and episode 1's record.
 bool write_data(const std::string& out_dir);
+
+// The intro video, pack5.vkd: intro_frame_count full-screen JPEG frames,
+// some four seconds at 45 ms a frame. Empty when it cannot be made.
+constexpr int intro_frame_count = 96;
+std::vector<uint8_t> intro_video_file();
 
 // OUT/data/opdata/update_data1.vku and update_data2.vku: a sample update for
 // the data update at start (a new layer for one level, a changed and a new

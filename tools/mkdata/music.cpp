@@ -27,7 +27,7 @@ const track_style styles[music_track_count] = {
     {57, 0.40f, {0, 3, 5, 3, 7, 5, 3, 0, 5, 7, 8, 7, 5, 3, 2, 0}},
     {62, 0.25f, {0, 4, 7, 12, 7, 4, 0, 4, 7, 12, 14, 12, 7, 4, 0, -1}},
     {55, 0.35f, {7, 5, 4, 2, 0, 2, 4, -1, 5, 4, 2, 0, -1, 2, 0, -1}},
-    {64, 0.45f, {0, 7, 4, 7, 0, 9, 5, 9, 0, 7, 4, 7, 2, 4, 0, -1}},
+    {64, 0.27f, {0, 7, 4, 7, 0, 9, 5, 9, 0, 7, 4, 7, 2, 4, 0, -1}},  // as long as the intro video
 };
 
 // Semitones of the major scale by step (steps above 6 go up an octave).
