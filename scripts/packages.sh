@@ -8,7 +8,7 @@ TESSMOR_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
   libfltk1.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libx11-dev
 )
 
 ensure_packages() {

@@ -8,6 +8,9 @@
 //       WIDTH HEIGHT COLOURS of a screenshot (JPEG or BMP, read by a decoder
 //       other than the game's), COLOURS counted on a 4-bit-per-channel grid;
 //       PNG, when given, receives the picture for a look
+//   e2e_inspect watch-intro FOLDER SECONDS PNG | grab PNG | differ A B |
+//               loop-intro FOLDER TIMES
+//       the screen of the virtual X server (e2e_screen.h)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,14 +19,13 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "files/accounts.h"
 #include "files/codec.h"
 #include "files/statistics.h"
+#include "tests/e2e/e2e_screen.h"
 
 namespace {
 
@@ -118,6 +120,12 @@ int main(int argc, char** argv)
     if (what == "accounts" && argc == 3) return dump_accounts(argv[2]);
     if (what == "stats" && argc == 6) return dump_stats(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (what == "picture" && (argc == 3 || argc == 4)) return inspect_picture(argv[2], argc == 4 ? argv[3] : nullptr);
-    fprintf(stderr, "usage: e2e_inspect accounts FOLDER | stats FOLDER EPISODE ACCOUNT LEVEL | picture FILE [PNG]\n");
+    if (what == "watch-intro" && argc == 5) return watch_intro(argv[2], atoi(argv[3]), argv[4]);
+    if (what == "grab" && argc == 3) return grab(argv[2]);
+    if (what == "differ" && argc == 4) return differ(argv[2], argv[3]);
+    if (what == "loop-intro" && argc == 4) return loop_intro(argv[2], atoi(argv[3]));
+    fprintf(stderr,
+            "usage: e2e_inspect accounts FOLDER | stats FOLDER EPISODE ACCOUNT LEVEL | picture FILE [PNG] |\n"
+            "       watch-intro FOLDER SECONDS PNG | grab PNG | differ A B | loop-intro FOLDER TIMES\n");
     return 2;
 }

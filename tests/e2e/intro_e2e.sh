@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End-to-end, a fresh installation: the real game in a virtual X server on
+# the sample data without its settings file, so the intro plays:
+#   1. the intro's frames come on the screen, two different ones;
+#   2. Esc fades the intro out into the menu (the video is played ten times
+#      over here, so it cannot end by itself while the test waits);
+#   3. in the menu Ctrl+P saves a screenshot, which differs from the intro's
+#      picture, and the screen no longer shows the intro;
+#   4. Pause: exit code 0, the settings file written, every music file back
+#      in its stored form, nothing in the error log.
+# Usage: intro_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
+set -u
+# One-instance guard: see game_window_e2e.sh.
+if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
+  export E2E_ISOLATED=1
+  exec unshare -n "$0" "$@"
+fi
+game="$1"
+mkdata="$2"
+inspect="$3"
+work=$(mktemp -d)
+# E2E_KEEP=1 keeps the folder (with the screens read) for a look.
+trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
+cd "$work"
+"$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+rm data/opdata/setting.vkd
+"$inspect" loop-intro "$work" 10 || { echo "FAIL: loop-intro"; exit 1; }
+mkdir screenshots
+music_before=$(cd data/sounds && md5sum *.vkm)
+started=$(date +%s)
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${E2E_KEEP:-}" ] && "$inspect" grab "$work/failed.png"
+  [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
+  exit 1
+}
+stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
+press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
+screenshot() { xdotool keydown ctrl keydown p; sleep 0.15; xdotool keyup p keyup ctrl; sleep 0.15; }
+wait_until() {
+  local limit=$(( $1 * 5 ))
+  shift
+  for _ in $(seq 1 "$limit"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+command -v xdotool >/dev/null || fail "xdotool is not installed"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &
+pid=$!
+wait_until 30 xdotool search --onlyvisible --name "^Tessmor Lumarindale$" || fail "no window"
+
+# 1. The loading states come first, then the intro.
+"$inspect" watch-intro "$work" 90 intro.png || fail "the intro's frames did not appear"
+stage "intro playing"
+
+# 2. Esc, held as a player holds it.
+press Escape
+# 3. Screenshots are taken only once the intro states are left.
+menu_shot=screenshots/scr_001.jpg
+for _ in $(seq 1 40); do
+  [ -f "$menu_shot" ] && break
+  screenshot
+  sleep 0.5
+done
+[ -f "$menu_shot" ] || fail "no screenshot after Esc: the menu did not come"
+stage "Esc: the menu, screenshot $menu_shot"
+"$inspect" differ intro.png "$menu_shot" >/dev/null || fail "the menu's screenshot looks like the intro"
+# The menu comes up out of black; once it is up the screen shows no intro.
+sleep 3
+"$inspect" grab menu.png || fail "cannot read the screen"
+"$inspect" differ intro.png menu.png >/dev/null || fail "the screen still shows the intro"
+stage "the menu differs from the intro"
+
+# 4. Pause ends the game.
+xdotool key Pause
+wait_until 30 test ! -d "/proc/$pid" || fail "the game did not end on Pause"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || { cat game.out; fail "exit code $code"; }
+[ "$(stat -c %s data/opdata/setting.vkd)" = 37 ] || fail "no settings file written"
+[ "$(cd data/sounds && md5sum *.vkm)" = "$music_before" ] || fail "music files changed"
+ls data/sounds/*.ogg >/dev/null 2>&1 && fail "music left as .ogg: $(ls data/sounds/*.ogg)"
+[ -f ERROR_LOG.dta ] && fail "the game logged errors"
+echo "e2e intro: all stages passed in $(( $(date +%s) - started )) s"
