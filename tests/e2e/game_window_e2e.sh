@@ -5,13 +5,8 @@
 #   3. a second start while one runs leaves at once with 0, the first goes on.
 # Usage: game_window_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA
 set -u
-# The one-instance guard is an abstract socket, which lives in the network
-# namespace: a namespace of our own keeps a game running elsewhere on this
-# machine (or another test run) from answering for ours.
-if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
-  export E2E_ISOLATED=1
-  exec unshare -n "$0" "$@"
-fi
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_isolate "$@"
 game="$1"
 mkdata="$2"
 work=$(mktemp -d)

@@ -10,11 +10,8 @@
 #      in its stored form, nothing in the error log.
 # Usage: intro_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
 set -u
-# One-instance guard: see game_window_e2e.sh.
-if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
-  export E2E_ISOLATED=1
-  exec unshare -n "$0" "$@"
-fi
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_isolate "$@"
 game="$1"
 mkdata="$2"
 inspect="$3"
@@ -36,17 +33,6 @@ fail() {
   exit 1
 }
 stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
-press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
-screenshot() { xdotool keydown ctrl keydown p; sleep 0.15; xdotool keyup p keyup ctrl; sleep 0.15; }
-wait_until() {
-  local limit=$(( $1 * 5 ))
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
 
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &

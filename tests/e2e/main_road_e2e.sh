@@ -15,11 +15,8 @@
 #      blank.
 # Usage: main_road_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
 set -u
-# One-instance guard: see game_window_e2e.sh.
-if [ -z "${E2E_ISOLATED:-}" ] && unshare -n true 2>/dev/null; then
-  export E2E_ISOLATED=1
-  exec unshare -n "$0" "$@"
-fi
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_isolate "$@"
 game="$1"
 mkdata="$2"
 inspect="$3"
@@ -42,22 +39,6 @@ fail() {
 }
 stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
 
-# Keys and buttons are held for several frames: the game samples what is
-# down once a frame, and a tap shorter than a frame can fall between two.
-press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 0.2; }
-screenshot() { xdotool keydown ctrl keydown p; sleep 0.15; xdotool keyup p keyup ctrl; sleep 0.15; }
-
-# Runs the command every 0.2 s until it succeeds, for at most $1 seconds.
-wait_until() {
-  local limit=$(( $1 * 5 ))
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
 accounts() { "$inspect" accounts "$work"; }
 # The twelve statistics fields of account 0, episode 1, level $1.
 stats() { "$inspect" stats "$work" 1 0 "$1"; }

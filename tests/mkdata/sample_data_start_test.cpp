@@ -29,14 +29,36 @@ void close_after_some_menu_clock_readings()
         sys::record_window::post_message(sys::msg_close);
 }
 
-class SampleDataStart : public test_support::GameTest {};
-
 std::string error_log()
 {
     if (!std::filesystem::exists("ERROR_LOG.dta")) return "";
     std::vector<uint8_t> bytes = test_support::read_file("ERROR_LOG.dta");
     return std::string(bytes.begin(), bytes.end());
 }
+
+// Each test runs the game on its own copy of the generated data.
+class SampleDataStart : public test_support::GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
+                              std::filesystem::copy_options::recursive);
+        menu_clock_readings = 0;
+    }
+    // The whole run, closed some time after the menu came: exit code 0, no
+    // box, nothing logged.
+    static void run_into_the_menu(void (*clock_hook)() = close_after_some_menu_clock_readings)
+    {
+        sys::set_fake_clock_hook(clock_hook);
+        EXPECT_EQ(shell::game_main(), 0);
+        sys::single_instance_release();
+        EXPECT_EQ(record::find("sys.message_box"), "");
+        EXPECT_GE(menu_clock_readings, 2000);
+        EXPECT_EQ(error_log(), "");
+    }
+    test_support::temp_folder folder;
+};
 
 // The pixels of a picture stored masked in an update file.
 std::vector<uint8_t> unmasked_pixels(std::vector<uint8_t> blob)
@@ -49,21 +71,7 @@ std::vector<uint8_t> unmasked_pixels(std::vector<uint8_t> blob)
 
 TEST_F(SampleDataStart, ReachesTheMainMenuWithNothingLogged)
 {
-    test_support::temp_folder folder;
-    std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
-                          std::filesystem::copy_options::recursive);
-    menu_clock_readings = 0;
-    sys::set_fake_clock_hook(close_after_some_menu_clock_readings);
-    EXPECT_EQ(shell::game_main(), 0);
-    sys::single_instance_release();
-    EXPECT_EQ(record::find("sys.message_box"), "");
-    EXPECT_GE(menu_clock_readings, 2000);
-    std::string log;
-    if (std::filesystem::exists("ERROR_LOG.dta")) {
-        std::vector<uint8_t> bytes = test_support::read_file("ERROR_LOG.dta");
-        log.assign(bytes.begin(), bytes.end());
-    }
-    EXPECT_EQ(log, "");
+    run_into_the_menu();
     // Every music file rests in its stored form after the run.
     for (const auto& entry : std::filesystem::directory_iterator("data/sounds"))
         EXPECT_NE(entry.path().extension(), ".ogg") << entry.path();
@@ -74,9 +82,6 @@ TEST_F(SampleDataStart, ReachesTheMainMenuWithNothingLogged)
 // the menu, with nothing logged.
 TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
 {
-    test_support::temp_folder folder;
-    std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
-                          std::filesystem::copy_options::recursive);
     ASSERT_TRUE(mkdata::write_sample_update("."));
     std::vector<uint8_t> update1 = test_support::read_file("data/opdata/update_data1.vku");
     files::level_update_file levels;
@@ -87,13 +92,7 @@ TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
     const files::update_level_record& r = levels.records.at(0);
     std::vector<uint8_t> new_layer(update1.begin() + r.data_offset, update1.begin() + r.data_offset + r.layer_size[0]);
 
-    menu_clock_readings = 0;
-    sys::set_fake_clock_hook(close_after_some_menu_clock_readings);
-    EXPECT_EQ(shell::game_main(), 0);
-    sys::single_instance_release();
-    EXPECT_EQ(record::find("sys.message_box"), "");
-    EXPECT_GE(menu_clock_readings, 2000);
-    EXPECT_EQ(error_log(), "");
+    run_into_the_menu();
     EXPECT_NE(record::find("gfx.font_draw face=ZELFONT_01 height=50").find("Aktualizace grafick"), std::string::npos);
 
     EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data1.vku"));
@@ -125,18 +124,9 @@ void note_video_sprite_and_close_in_menu()
 // its music, and the menu follows.
 TEST_F(SampleDataStart, WithoutASettingsFileTheIntroPlaysIntoTheMenu)
 {
-    test_support::temp_folder folder;
-    std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
-                          std::filesystem::copy_options::recursive);
     std::filesystem::remove("data/opdata/setting.vkd");
-    menu_clock_readings = 0;
     video_sprite_id = 0;
-    sys::set_fake_clock_hook(note_video_sprite_and_close_in_menu);
-    EXPECT_EQ(shell::game_main(), 0);
-    sys::single_instance_release();
-    EXPECT_EQ(record::find("sys.message_box"), "");
-    EXPECT_GE(menu_clock_readings, 2000);
-    EXPECT_EQ(error_log(), "");
+    run_into_the_menu(note_video_sprite_and_close_in_menu);
     EXPECT_NE(record::find("snd.stream_create path=data\\sounds\\q04.ogg loop=0"), "");
     ASSERT_NE(video_sprite_id, 0);
     std::string sprite = " sprite=" + std::to_string(video_sprite_id) + " ";
