@@ -1,4 +1,7 @@
-# Sourced by the end-to-end scripts: the isolation and the player's hands.
+# Sourced by the game's end-to-end scripts: the steps every end-to-end script
+# shares, the isolation of the game's one-instance guard, and the player's
+# hands as the game needs them.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_steps.sh"
 
 # The one-instance guard is an abstract socket, which lives in the network
 # namespace: a namespace of our own keeps a game running elsewhere on this
@@ -10,19 +13,9 @@ e2e_isolate() {
   fi
 }
 
-# Keys and buttons are held for several frames: the game samples what is
-# down once a frame, and a tap shorter than a frame can fall between two.
+# The game samples what is down once a frame, and under the sanitizers a
+# frame can take longer than a utility's key press: keys and buttons are held
+# for several frames here.
 press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 0.2; }
 screenshot() { xdotool keydown ctrl keydown p; sleep 0.15; xdotool keyup p keyup ctrl; sleep 0.15; }
-
-# Runs the command every 0.2 s until it succeeds, for at most $1 seconds.
-wait_until() {
-  local limit=$(( $1 * 5 ))
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}

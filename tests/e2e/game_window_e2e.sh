@@ -16,8 +16,6 @@ cd "$work"
 # The start-up loads the packs, pictures and shaders: the sample data.
 "$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
 
-fail() { echo "FAIL: $*"; exit 1; }
-
 wait_for_window() {
   for _ in $(seq 1 300); do
     xdotool search --onlyvisible --name "^Tessmor Lumarindale$" >/dev/null 2>&1 && return 0
