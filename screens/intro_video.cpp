@@ -9,7 +9,6 @@
 #include "core/error_log.h"
 #include "core/program_state.h"
 #include "files/intro_video_file.h"
-#include "platform/gfx/picture_decode.h"
 #include "platform/system/system.h"
 
 namespace screens {
@@ -22,6 +21,7 @@ std::vector<uint32_t> video_frame_sizes;
 std::vector<uint8_t> video_frame_buffer;
 int32_t video_frame_index = 0;
 int32_t video_alpha = 255;
+gfx::jpeg_decoder* video_decompressor = nullptr;
 gfx::texture* video_texture = nullptr;
 
 namespace {
@@ -58,21 +58,21 @@ const char* read_frame(int32_t i, uint32_t* size)
     return nullptr;
 }
 
-// Decodes the frame buffer into the texture, row by row at the lock's pitch;
+// Decodes the frame buffer straight into the texture, at the lock's pitch;
 // the frame must have the texture's size.
 const char* decode_frame(uint32_t size)
 {
-    gfx::picture pic;
-    if (!gfx::decode_picture(video_frame_buffer.data(), size, &pic)) return "a frame does not decode";
+    int width = 0, height = 0;
+    if (!gfx::jpeg_size(video_decompressor, video_frame_buffer.data(), size, &width, &height))
+        return "a frame does not decode";
     gfx::texture_desc desc = gfx::texture_level_desc(video_texture);
-    if (pic.width != desc.width || pic.height != desc.height) return "a frame differs in size from the first";
+    if (width != desc.width || height != desc.height) return "a frame differs in size from the first";
     gfx::locked_rect locked;
     if (!gfx::texture_lock(video_texture, &locked)) return "the video texture cannot be locked";
-    for (int y = 0; y < pic.height; ++y)
-        std::memcpy(locked.bits + static_cast<size_t>(y) * locked.pitch, pic.bgra.data() + static_cast<size_t>(y) * pic.width * 4,
-                    static_cast<size_t>(pic.width) * 4);
+    bool decoded = gfx::jpeg_decode(video_decompressor, video_frame_buffer.data(), size, locked.bits, desc.width,
+                                    desc.height, locked.pitch);
     gfx::texture_unlock(video_texture);
-    return nullptr;
+    return decoded ? nullptr : "a frame does not decode";
 }
 
 // A skip: held keys count, so a key held from before the video skips it at
@@ -89,6 +89,8 @@ void intro_video_start()
 {
     if (video_open) return;
     video_open = 1;
+    video_decompressor = gfx::jpeg_decoder_create();
+    if (!video_decompressor) return leave_to_menu("no JPEG decompressor");
     video_frame_index = 0;
     video_file = sys::file_open(files::intro_video_path, sys::open_read);
     if (video_file < 0) return leave_to_menu("file missing");
@@ -149,6 +151,8 @@ void intro_video_frame()
 void intro_video_close()
 {
     if (!video_open) return;
+    gfx::jpeg_decoder_release(video_decompressor);
+    video_decompressor = nullptr;
     if (video_file >= 0) sys::file_close(video_file);
     video_file = -1;
     video_frame_sizes.clear();

@@ -24,6 +24,8 @@ extern std::vector<uint8_t> video_frame_buffer;  // one frame, video_max_frame b
 extern int32_t video_frame_index;
 // Brightness: 255 while playing, from 245 down by 10 a frame after a skip.
 extern int32_t video_alpha;
+// Kept for the whole video.
+extern gfx::jpeg_decoder* video_decompressor;
 // The current frame.
 extern gfx::texture* video_texture;
 

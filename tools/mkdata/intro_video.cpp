@@ -1,8 +1,6 @@
 // The intro video (pack5.vkd): dusk over the hills, the sun going down, the
 // title coming up and the three friends walking in under it, drawn frame by
 // frame and stored as JPEG files.
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "files/intro_video_file.h"
+#include "platform/gfx/gfx.h"
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/generate.h"
 #include "tools/mkdata/scenery.h"
@@ -20,6 +19,7 @@ namespace mkdata {
 namespace {
 
 constexpr int width = 1920, height = 1080;
+constexpr int jpeg_quality = 70;
 
 // The sky, and the hills drawn apart so that the sun can set behind them.
 struct intro_scenery {
@@ -86,18 +86,10 @@ canvas intro_frame(const intro_scenery& scenery, int frame)
     return c;
 }
 
+// The canvas is opaque: its alpha bytes are what the encoder skips.
 bool encode_jpeg(const canvas& c, std::vector<uint8_t>* out)
 {
-    tjhandle tj = tjInitCompress();
-    if (!tj) return false;
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    int result = tjCompress2(tj, c.bgra.data(), c.width, c.width * 4, c.height, TJPF_BGRA, &jpeg, &size, TJSAMP_420,
-                             75, TJFLAG_FASTDCT);
-    if (result == 0) out->assign(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(tj);
-    return result == 0;
+    return gfx::jpeg_encode(c.bgra.data(), c.width, c.height, c.width * 4, jpeg_quality, out);
 }
 
 }  // namespace
