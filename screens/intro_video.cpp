@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "audio/music.h"
-#include "core/display.h"
 #include "core/drawing_objects.h"
 #include "core/error_log.h"
+#include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "files/intro_video_file.h"
+#include "files/texture_cache.h"
 #include "platform/system/system.h"
 
 namespace screens {
@@ -22,7 +23,7 @@ std::vector<uint8_t> video_frame_buffer;
 int32_t video_frame_index = 0;
 int32_t video_alpha = 255;
 gfx::jpeg_decoder* video_decompressor = nullptr;
-gfx::texture* video_texture = nullptr;
+files::texture_slot video_texture;
 
 namespace {
 
@@ -41,7 +42,7 @@ void leave_to_menu(const char* why)
     log_video(why);
     audio::stop_music();
     intro_video_close();
-    shell::game_state = shell::state_main_menu;
+    shell::change_state(shell::state_main_menu);
 }
 
 // Reads frame i into the frame buffer, checked against the buffer and the
@@ -65,13 +66,13 @@ const char* decode_frame(uint32_t size)
     int width = 0, height = 0;
     if (!gfx::jpeg_size(video_decompressor, video_frame_buffer.data(), size, &width, &height))
         return "a frame does not decode";
-    gfx::texture_desc desc = gfx::texture_level_desc(video_texture);
+    gfx::texture_desc desc = gfx::texture_level_desc(video_texture.texture);
     if (width != desc.width || height != desc.height) return "a frame differs in size from the first";
     gfx::locked_rect locked;
-    if (!gfx::texture_lock(video_texture, &locked)) return "the video texture cannot be locked";
+    if (!gfx::texture_lock(video_texture.texture, &locked)) return "the video texture cannot be locked";
     bool decoded = gfx::jpeg_decode(video_decompressor, video_frame_buffer.data(), size, locked.bits, desc.width,
                                     desc.height, locked.pitch);
-    gfx::texture_unlock(video_texture);
+    gfx::texture_unlock(video_texture.texture);
     return decoded ? nullptr : "a frame does not decode";
 }
 
@@ -106,12 +107,14 @@ void intro_video_start()
     uint32_t size = 0;
     if ((why = read_frame(0, &size))) return leave_to_menu(why);
 
-    gfx::texture_release(video_texture);
-    video_texture = gfx::texture_from_memory(video_frame_buffer.data(), size);
-    if (!video_texture) return leave_to_menu("the first frame does not decode");
+    // Made anew, not looked up in the cache: the frames change under one name.
+    files::release_texture_slot(&video_texture);
+    if (files::create_texture_from_memory(&video_texture.texture, video_frame_buffer.data(), size))
+        return leave_to_menu("the first frame does not decode");
+    files::set_slot_name(&video_texture, files::intro_video_path);
 
     video_alpha = 255;
-    shell::game_state = shell::state_intro_frames;
+    shell::change_state(shell::state_intro_frames);
     // Played once, not looped; without audio the video plays silently.
     audio::start_music(intro_music_track, false);
 }
@@ -119,21 +122,19 @@ void intro_video_start()
 void intro_video_frame()
 {
     if (!video_open) {
-        shell::game_state = shell::state_main_menu;
+        shell::change_state(shell::state_main_menu);
         return;
     }
-    uint32_t a = static_cast<uint32_t>(video_alpha) & 0xFF;
-    gfx::sprite_begin(shell::video_sprite, gfx::sprite_alpha_blend);
-    gfx::sprite_draw(shell::video_sprite, video_texture, nullptr, 0, 0, 0, shell::letterbox_offset,
-                     0xFF000000u | a << 16 | a << 8 | a);
-    gfx::sprite_end(shell::video_sprite);
+    gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
+    shell::draw_picture(video_texture, nullptr, 0, 0, shell::tint(255, video_alpha));
+    gfx::sprite_end(shell::main_sprite);
 
     ++video_frame_index;
     if (video_alpha < 255) video_alpha -= 10;
     if (video_frame_index > static_cast<int32_t>(video_frame_count) - 1 || video_alpha < 1) {
         audio::stop_music();
         intro_video_close();
-        shell::game_state = shell::state_main_menu;
+        shell::change_state(shell::state_main_menu);
         return;
     }
     if (video_alpha == 255 && skip_held()) {
@@ -159,8 +160,7 @@ void intro_video_close()
     video_frame_sizes.shrink_to_fit();
     video_frame_buffer.clear();
     video_frame_buffer.shrink_to_fit();
-    gfx::texture_release(video_texture);
-    video_texture = nullptr;
+    files::release_texture_slot(&video_texture);
     video_open = 0;
 }
 

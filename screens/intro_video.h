@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/texture_slot.h"
 #include "platform/gfx/gfx.h"
 
 namespace screens {
@@ -26,8 +27,8 @@ extern int32_t video_frame_index;
 extern int32_t video_alpha;
 // Kept for the whole video.
 extern gfx::jpeg_decoder* video_decompressor;
-// The current frame.
-extern gfx::texture* video_texture;
+// The current frame, drawn full screen.
+extern files::texture_slot video_texture;
 
 // The handler of state 14: opens the video and makes the texture of its first
 // frame, then state 15 with the intro music.

@@ -12,7 +12,7 @@
 #include "files/version_file.h"
 #include "platform/gfx/gfx_record.h"
 #include "platform/gfx/picture_decode.h"
-#include "core/drawing_objects.h"
+#include "screens/intro_video.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
 #include "tests/support/game_fixture.h"
@@ -112,11 +112,11 @@ TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
     files::close_texture_packs();
 }
 
-int video_sprite_id = 0;
-void note_video_sprite_and_close_in_menu()
+int video_texture_id = 0;
+void note_video_texture_and_close_in_menu()
 {
     if (shell::game_state == shell::state_intro_frames)
-        video_sprite_id = gfx::record_gfx::sprite_id(shell::video_sprite);
+        video_texture_id = gfx::record_gfx::texture_id(screens::video_texture.texture);
     close_after_some_menu_clock_readings();
 }
 
@@ -125,14 +125,14 @@ void note_video_sprite_and_close_in_menu()
 TEST_F(SampleDataStart, WithoutASettingsFileTheIntroPlaysIntoTheMenu)
 {
     std::filesystem::remove("data/opdata/setting.vkd");
-    video_sprite_id = 0;
-    run_into_the_menu(note_video_sprite_and_close_in_menu);
+    video_texture_id = 0;
+    run_into_the_menu(note_video_texture_and_close_in_menu);
     EXPECT_NE(record::find("snd.stream_create path=data\\sounds\\q04.ogg loop=0"), "");
-    ASSERT_NE(video_sprite_id, 0);
-    std::string sprite = " sprite=" + std::to_string(video_sprite_id) + " ";
+    ASSERT_NE(video_texture_id, 0);
+    std::string texture = " tex=" + std::to_string(video_texture_id) + " ";
     int frames = 0;
     for (const std::string& l : record::lines())
-        if (l.rfind("gfx.draw ", 0) == 0 && l.find(sprite) != std::string::npos) ++frames;
+        if (l.rfind("gfx.draw ", 0) == 0 && l.find(texture) != std::string::npos) ++frames;
     EXPECT_EQ(frames, mkdata::intro_frame_count);
     EXPECT_TRUE(std::filesystem::exists("data/opdata/setting.vkd"));
 }

@@ -44,7 +44,7 @@ bool near(uint32_t a, uint32_t b)
 // The colour of the frame that the texture holds (its middle pixel).
 uint32_t texture_colour()
 {
-    const std::vector<uint8_t>* px = gfx::record_gfx::texture_pixels(video_texture);
+    const std::vector<uint8_t>* px = gfx::record_gfx::texture_pixels(video_texture.texture);
     if (!px || px->empty()) return 0;
     const uint8_t* p = px->data() + (frame_h / 2 * frame_w + frame_w / 2) * 4;
     return static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
@@ -93,13 +93,14 @@ protected:
         }
         return -1;
     }
-    // The colours the video sprite drew with, in order.
+    // The colours the frames were drawn with, in order: the whole picture,
+    // at the origin.
     static std::vector<std::string> video_draw_colours()
     {
         std::vector<std::string> out;
-        std::string sprite = " sprite=" + std::to_string(gfx::record_gfx::sprite_id(shell::video_sprite)) + " ";
+        const std::string frame = " src=0,0," + std::to_string(frame_w) + "," + std::to_string(frame_h) + " ";
         for (const std::string& l : record::lines())
-            if (l.rfind("gfx.draw", 0) == 0 && l.find(sprite) != std::string::npos) {
+            if (l.rfind("gfx.draw", 0) == 0 && l.find(frame) != std::string::npos) {
                 size_t at = l.find("colour=") + 7;
                 out.push_back(l.substr(at, 8));
             }
@@ -143,7 +144,7 @@ TEST_F(IntroVideoTest, FramesAreShownInOrder45MsApartWithTheIntroMusic)
     EXPECT_EQ(shell::game_state, shell::state_main_menu);
     EXPECT_EQ(shell::state_entered, 1u) << "the menu initialises itself";
     EXPECT_EQ(video_open, 0);
-    EXPECT_EQ(video_texture, nullptr);
+    EXPECT_EQ(video_texture.texture, nullptr);
     EXPECT_EQ(video_file, -1);
     EXPECT_NE(record::find("snd.stream_free"), "") << "the intro music stops";
     EXPECT_EQ(shell::error_log_used, 0);
@@ -278,7 +279,7 @@ TEST_F(IntroVideoTest, DamagedVideosGoToTheMenuWithOneLogLine)
         EXPECT_EQ(static_cast<int>(video_draw_colours().size()), c.frames_drawn);
         EXPECT_EQ(test_support::error_log_lines(), 1) << test_support::error_log_text();
         EXPECT_EQ(video_open, 0);
-        EXPECT_EQ(video_texture, nullptr);
+        EXPECT_EQ(video_texture.texture, nullptr);
         EXPECT_EQ(video_file, -1);
         EXPECT_EQ(audio::music_last_unmarked, -1) << "no music left playing";
     }
