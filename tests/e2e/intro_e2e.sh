@@ -15,11 +15,8 @@ e2e_isolate "$@"
 game="$1"
 mkdata="$2"
 inspect="$3"
-work=$(mktemp -d)
 # E2E_KEEP=1 keeps the folder (with the screens read) for a look.
-trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
-cd "$work"
-"$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+e2e_workspace "$mkdata"
 rm data/opdata/setting.vkd
 "$inspect" loop-intro "$work" 10 || { echo "FAIL: loop-intro"; exit 1; }
 mkdir screenshots

@@ -20,11 +20,8 @@ e2e_isolate "$@"
 game="$1"
 mkdata="$2"
 inspect="$3"
-work=$(mktemp -d)
 # E2E_KEEP=1 keeps the folder (with a screenshot taken on failure) for a look.
-trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
-cd "$work"
-"$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+e2e_workspace "$mkdata"
 # The game saves screenshots only into a folder that is there: the sample
 # data comes with it, as an installed game does.
 [ -d screenshots ] || { echo "FAIL: mkdata made no screenshots folder"; exit 1; }
