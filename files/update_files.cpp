@@ -24,13 +24,6 @@ bool read_at(int fd, int64_t offset, void* out, uint32_t size)
            sys::file_read(fd, out, size) == static_cast<int>(size);
 }
 
-template <typename T>
-void put(std::vector<uint8_t>* out, T value)
-{
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
-    out->insert(out->end(), bytes, bytes + sizeof value);
-}
-
 }  // namespace
 
 bool read_update_version(const char* path, uint32_t* version)
@@ -115,43 +108,51 @@ bool read_pack_update(int fd, pack_update_file* out, const char** why)
     return true;
 }
 
+// The writers size the file first and copy each piece to its place.
 std::vector<uint8_t> make_level_update(uint32_t version, const std::vector<level_update>& levels)
 {
-    std::vector<uint8_t> out;
-    put(&out, version);
-    put(&out, static_cast<int32_t>(levels.size()));
-    size_t records_at = out.size();
-    out.resize(records_at + levels.size() * sizeof(update_level_record));
+    size_t size = level_update_header_size + levels.size() * sizeof(update_level_record);
+    for (const level_update& l : levels)
+        for (const std::vector<uint8_t>& blob : l.layers) size += blob.size();
+    std::vector<uint8_t> out(size);
+    int32_t count = static_cast<int32_t>(levels.size());
+    std::memcpy(out.data(), &version, sizeof version);
+    std::memcpy(out.data() + 4, &count, sizeof count);
+    size_t blob_at = level_update_header_size + levels.size() * sizeof(update_level_record);
     for (size_t i = 0; i < levels.size(); ++i) {
         const level_update& l = levels[i];
-        update_level_record r{l.level, l.reset_version, l.graphics_version, static_cast<uint32_t>(out.size()), {}};
+        update_level_record r{l.level, l.reset_version, l.graphics_version, static_cast<uint32_t>(blob_at), {}};
         for (int k = 0; k < layers_per_level; ++k) {
             const std::vector<uint8_t>& blob = l.layers[static_cast<size_t>(k)];
             r.layer_size[k] = static_cast<uint32_t>(blob.size());
-            out.insert(out.end(), blob.begin(), blob.end());
+            if (!blob.empty()) std::memcpy(out.data() + blob_at, blob.data(), blob.size());
+            blob_at += blob.size();
         }
-        std::memcpy(out.data() + records_at + i * sizeof r, &r, sizeof r);
+        std::memcpy(out.data() + level_update_header_size + i * sizeof r, &r, sizeof r);
     }
     return out;
 }
 
 std::vector<uint8_t> make_pack_update(uint32_t version, const std::vector<pack_picture> (&packs)[pack_count])
 {
-    std::vector<uint8_t> out;
-    put(&out, version);
-    size_t total = 0;
-    for (const auto& pictures : packs) {
-        put(&out, static_cast<uint16_t>(pictures.size()));
-        total += pictures.size();
+    uint16_t counts[pack_count];
+    size_t entries = 0, blobs = 0;
+    for (int p = 0; p < pack_count; ++p) {
+        counts[p] = static_cast<uint16_t>(packs[p].size());
+        entries += packs[p].size();
+        for (const pack_picture& pic : packs[p]) blobs += pic.blob.size();
     }
-    size_t entry_at = out.size();
-    out.resize(entry_at + total * sizeof(texture_pack_entry));
+    std::vector<uint8_t> out(pack_update_header_size + entries * sizeof(texture_pack_entry) + blobs);
+    std::memcpy(out.data(), &version, sizeof version);
+    std::memcpy(out.data() + 4, counts, sizeof counts);
+    size_t entry_at = pack_update_header_size, blob_at = entry_at + entries * sizeof(texture_pack_entry);
     for (const auto& pictures : packs)
         for (const pack_picture& pic : pictures) {
-            texture_pack_entry e = make_pack_entry(pic, static_cast<uint32_t>(out.size()));
+            texture_pack_entry e = make_pack_entry(pic, static_cast<uint32_t>(blob_at));
             std::memcpy(out.data() + entry_at, &e, sizeof e);
             entry_at += sizeof e;
-            out.insert(out.end(), pic.blob.begin(), pic.blob.end());
+            if (!pic.blob.empty()) std::memcpy(out.data() + blob_at, pic.blob.data(), pic.blob.size());
+            blob_at += pic.blob.size();
         }
     return out;
 }
