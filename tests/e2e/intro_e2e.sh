@@ -19,7 +19,6 @@ inspect="$3"
 e2e_workspace "$mkdata"
 rm data/opdata/setting.vkd
 "$inspect" loop-intro "$work" 10 || { echo "FAIL: loop-intro"; exit 1; }
-mkdir screenshots
 music_before=$(cd data/sounds && md5sum *.vkm)
 started=$(date +%s)
 
