@@ -37,6 +37,21 @@ constexpr int32_t sample_deadly_object = 45;
 constexpr int32_t sample_ladder_step = 70, sample_ladder_step_alt = 71, sample_ladder_step_underwater = 172;
 constexpr int32_t sample_shot_cry = 98, sample_shot_cry_underwater = 144;
 
+// The blocks and what they pass through.
+constexpr int32_t sample_block_landing = 3, sample_block_landing_underwater = 137;
+constexpr int32_t sample_heavy_landing = 63;  // silent under water
+constexpr int32_t sample_soft_landing = 43, sample_soft_landing_underwater = 138;
+constexpr int32_t sample_explosion = 68, sample_explosion_underwater = 139;
+constexpr int32_t sample_vanish = 17, sample_vanish_underwater = 141;
+constexpr int32_t sample_pair_reaction = 48, sample_pair_reaction_underwater = 142;
+constexpr int32_t sample_crumble = 38, sample_crumble_underwater = 140;
+constexpr int32_t sample_float_stop = 56, sample_float_stop_underwater = 176;
+constexpr int32_t sample_heavy_float_stop = 133;
+constexpr int32_t sample_machine_intake = 29, sample_machine_intake_underwater = 164;  // into a catcher, out of its frame
+constexpr int32_t sample_catcher_closes = 30, sample_catcher_closes_underwater = 165;
+constexpr int32_t sample_catcher_busy = 32, sample_catcher_busy_underwater = 166;
+constexpr int32_t sample_toggle_wall_intake = 96, sample_toggle_wall_intake_underwater = 173;
+
 // The decorations.
 constexpr int32_t sample_wall_flicker = 114;
 constexpr int32_t sample_topple = 125, sample_topple_underwater = 174;

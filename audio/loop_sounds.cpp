@@ -5,6 +5,7 @@
 #include "audio/sound_bank.h"
 #include "core/episode_env.h"
 #include "files/settings.h"
+#include "core/level_phase.h"
 
 namespace audio {
 
@@ -87,6 +88,11 @@ void push_slots(int32_t out[3])
 }
 
 }  // namespace
+
+int32_t scene_loudness(int32_t v)
+{
+    return static_cast<int32_t>(static_cast<float>(frame::scene_alpha) / 255.0f * static_cast<float>(v));
+}
 
 void reset_loop_sounds()
 {

@@ -28,6 +28,9 @@ extern fading_loop push_sound;
 extern simple_loop loop_36, loop_39, loop_77, loop_19, loop_37, loop_83, loop_72, loop_117, loop_53, loop_36b,
     loop_51, loop_124, loop_weather;
 
+// A loudness as the level's fade lets it sound: trunc(scene_alpha / 255 x v).
+int32_t scene_loudness(int32_t v);
+
 // Every controller back to no channel; fade volumes at sound_volume / 255.
 void reset_loop_sounds();
 

@@ -75,6 +75,19 @@ struct pixel_rect {
     int32_t left, top, right, bottom;
 };
 
+// Elements of level_object::anim by their use: the animation the drawing
+// advances, and the second counter some kinds keep beside it.
+enum anim_element : int {
+    anim_tick,
+    anim_tick2,
+    anim_period,  // ticks per frame
+    anim_frame,
+    anim_frame2,
+    anim_frame_count,
+    anim_run,  // 0 still; a signed step for walls, plants, gates, conveyors
+    anim_gap,  // pixels between the pictures of a strip
+};
+
 struct level_object {
     uint8_t interactive;  // a mechanism, not a decoration
     uint8_t is_static;

@@ -7,6 +7,8 @@
 #include "frame/draw_support.h"
 #include "frame/level_pictures.h"
 #include "frame/object_drawing.h"
+#include "level/block_reactions.h"
+#include "level/blocks.h"
 
 namespace frame {
 
@@ -15,13 +17,13 @@ namespace {
 using level::level_object;
 using level::pixel_rect;
 
-constexpr int32_t effect_reacting = 3;  // pair reaction
-constexpr int32_t effect_exploding = 4;
-constexpr int32_t effect_vanishing = 5;
-constexpr int32_t effect_sinking = 10;  // into a U catcher's machine
-constexpr int32_t effect_inside = 11;
-constexpr int32_t effect_rising = 12;
-constexpr int32_t effect_in_wall = 20;  // swallowed by a toggle wall
+using level::effect_exploding;
+using level::effect_in_wall;
+using level::effect_inside;
+using level::effect_pair_reaction;
+using level::effect_rising;
+using level::effect_sinking;
+using level::effect_vanishing;
 constexpr int32_t level_bottom = 1020;
 
 void advance_block(level_object& o)
@@ -36,12 +38,15 @@ struct place {
     int32_t x, y;
 };
 
-// Where the block is drawn, and the part of its picture that shows, while
-// it sinks into, stays in or rises out of a machine.
-place block_place(level_object& o)
+// One frame of a passage through a machine, then where the block is drawn
+// and the part of its picture that shows while it sinks into, stays in or
+// rises out of a machine. The effect before the step decides.
+place block_place(uint32_t index, level_object& o)
 {
+    const int32_t effect = o.effect;
+    level::passage_step(index);
     const int32_t x = o.px_x, y = o.px_y;
-    switch (o.effect) {
+    switch (effect) {
     case effect_vanishing: return {x - 16, y - 16};
     case effect_sinking:
         if (o.counter >= 0) o.sprite_rect.bottom -= 1;
@@ -104,14 +109,14 @@ void draw_sparkle(level_object& o, bool clip)
     if (sparkle(o, &r, &at, clip)) shell::draw_picture(frame::anim3_atlas, r, at.x, at.y, scene_tint());
 }
 
-void draw_block(level_object& o)
+void draw_block(uint32_t index, level_object& o)
 {
     advance_block(o);
-    if (o.effect == effect_reacting && !reaction_sync_taken) {
-        reaction_sync_frame = o.anim[anim_frame];
-        reaction_sync_taken = 1;
+    if (o.effect == effect_pair_reaction && !level::reaction_sync_taken) {
+        level::reaction_sync_frame = o.anim[anim_frame];
+        level::reaction_sync_taken = 1;
     }
-    place at = block_place(o);
+    place at = block_place(index, o);
     pixel_rect source = o.sprite_rect;
     if (held_by_magnet(o)) {
         source.top += 62;
@@ -138,11 +143,11 @@ void draw_block(level_object& o)
 
 void draw_blocks()
 {
-    reaction_sync_taken = 0;
+    level::reaction_sync_taken = 0;
     const int32_t end = range_end(level::first_machine_object);
     for (int32_t i = range_start(1); i < end; ++i) {
         level_object& o = level::level_objects[i];
-        if (o.kind == level::kind_block || o.effect == effect_vanishing) draw_block(o);
+        if (o.kind == level::kind_block || o.effect == effect_vanishing) draw_block(static_cast<uint32_t>(i), o);
     }
 }
 

@@ -9,17 +9,8 @@
 
 namespace frame {
 
-// Elements of level_object::anim as the drawing uses them.
-enum anim_element : int {
-    anim_tick,
-    anim_tick2,
-    anim_period,
-    anim_frame,
-    anim_frame2,
-    anim_frame_count,
-    anim_run,  // 0 still; a signed step for walls, plants, gates, conveyors
-    anim_gap,
-};
+// The anim elements by their names (level_records.h).
+using enum level::anim_element;
 
 // Alpha 255, grey scene_alpha: the level fades through black.
 uint32_t scene_tint();

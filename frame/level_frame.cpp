@@ -2,8 +2,7 @@
 // updaters, the event sounds, the drawing, and last the keys and clocks.
 #include "frame/level_frame.h"
 
-#include <cstring>
-
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
 #include "core/drawing_objects.h"
@@ -17,7 +16,10 @@
 #include "frame/level_menus.h"
 #include "frame/level_start.h"
 #include "frame/object_drawing.h"
+#include "level/block_reactions.h"
+#include "level/blocks.h"
 #include "level/character_controller.h"
+#include "level/sound_events.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 
@@ -29,7 +31,6 @@ int32_t fkey_request = 0;
 uint8_t save_slot_used[4] = {};
 uint8_t first_frame_done = 0;
 int32_t anim_clock = 0;
-int32_t sound_event_volumes[3] = {};
 uint8_t ctrl_pair_latch = 0;
 uint8_t pair_key_latch = 0;
 
@@ -79,27 +80,51 @@ bool load_gate()
     return true;
 }
 
-// The mechanics in their fixed order. The block, crane, magnet, conveyor,
-// crumbling-floor, lever, plate, logic-gate, emitter, bridge, lift and
-// shooter updaters come before the characters, and the rolling blocks,
-// lasers and gates, deadly objects, generators, toggle walls and zoom
-// effects after them, each gated by its presence flag.
-void run_updaters() { level::update_characters(); }
+// The mechanics in their fixed order, each gated by its presence flag.
+void run_updaters()
+{
+    using namespace level;
+    // A flag can change on the way: a block removed by one pass is gone for
+    // the next.
+    if (level_has_kind[has_block]) remove_offscreen_blocks();
+    if (level_has_kind[has_block]) pair_reactions();
+    // The cranes and magnets come here.
+    if (level_has_kind[has_block]) update_object_cells();
+    // The conveyors come here.
+    if (level_has_kind[has_block]) {
+        update_falling_blocks();
+        if (buoyant_blocks_left) start_rising_objects();
+    }
+    // The crumbling floors, levers, plates, logic gates, sound emitters,
+    // bridges and lifts come here.
+    if (buoyant_blocks_left) {
+        if (level_has_kind[has_lift]) stop_rising_under_lift();
+        if (level_has_kind[has_crane]) stop_rising_under_crane();
+        if (level_has_kind[has_bridge]) stop_rising_under_bridge();
+    }
+    // The shooters come here.
+    update_characters();
+    if (level_has_kind[has_block]) update_moving_blocks();
+    // The lasers and one-way gates, and the deadly objects come here.
+    if (level_has_kind[has_generator]) update_generators();
+    // The toggle walls and the zoom effects come here.
+}
 
 void play_event_sounds()
 {
-    static constexpr int32_t normal[3] = {17, 48, 38};
-    static constexpr int32_t underwater[3] = {141, 142, 140};
+    static constexpr int32_t normal[3] = {audio::sample_vanish, audio::sample_pair_reaction, audio::sample_crumble};
+    static constexpr int32_t underwater[3] = {audio::sample_vanish_underwater, audio::sample_pair_reaction_underwater,
+                                              audio::sample_crumble_underwater};
     const int32_t* slots = level::episode_env.underwater ? underwater : normal;
-    for (int e = 0; e < 3; ++e)
-        if (sound_event_volumes[e] > 0) audio::play_sound_at_volume(slots[e], sound_event_volumes[e]);
+    for (int e = 0; e < level::sound_event_count; ++e)
+        if (level::sound_event_volumes[e] > 0) audio::play_sound_at_volume(slots[e], level::sound_event_volumes[e]);
 }
 
 void update_level()
 {
     if (level::character_dead) frames_since_death += 1;
     shell::update_clock();
-    std::memset(sound_event_volumes, 0, sizeof sound_event_volumes);
+    level::clear_frame_loudness();
     run_updaters();
     play_event_sounds();
 }

@@ -21,9 +21,6 @@ extern uint8_t first_frame_done;
 // Frame counter of the decorations' animations, 0..18000.
 extern int32_t anim_clock;
 constexpr int32_t anim_clock_max = 18000;
-// The loudest volume of each sound event in this frame: a block vanishing,
-// a block pair reacting, a floor starting to crumble.
-extern int32_t sound_event_volumes[3];
 // One toggle per press of both Ctrl keys, and of Q.
 extern uint8_t ctrl_pair_latch;
 extern uint8_t pair_key_latch;

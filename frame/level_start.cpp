@@ -24,9 +24,11 @@
 #include "frame/level_graphics.h"
 #include "frame/level_menus.h"
 #include "frame/object_drawing.h"
+#include "level/block_reactions.h"
 #include "level/controller_state.h"
 #include "level/level_census.h"
 #include "level/level_setup.h"
+#include "level/object_links.h"
 #include "platform/sound/sound.h"
 
 namespace frame {
@@ -61,8 +63,8 @@ void reset_attempt()
     frame::level_phase = frame::phase_playing;
     std::memset(frame::save_slot_used, 0, sizeof frame::save_slot_used);
     character_request = 0;
-    frame::reaction_sync_frame = -1;
-    frame::reaction_sync_taken = 0;
+    reaction_sync_frame = -1;
+    reaction_sync_taken = 0;
     frame::first_frame_done = 0;
 }
 
@@ -167,6 +169,7 @@ int32_t load_level()
     if (!read_characters()) return 1;
     if (!files::load_level_objects(selected_episode, level_index)) return 1;
     scan_level_objects();
+    check_object_links();
     register_level_objects();
     init_linked_state_objects();
     init_teleport_animations();

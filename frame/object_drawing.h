@@ -16,10 +16,6 @@ namespace frame {
 extern int32_t character_draw_order[level::character_count];
 // The active character's step samples: normal set, alternative set.
 extern int32_t step_samples[2];
-// Frame of the first pair-reacting block drawn this frame, and whether it
-// was written this frame; reset at level start.
-extern int32_t reaction_sync_frame;
-extern uint8_t reaction_sync_taken;
 // The two looks of the toggle wall being drawn; a wall with an unknown look
 // keeps those of the wall before it.
 extern level::pixel_rect wall_look_a;

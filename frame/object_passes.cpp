@@ -3,27 +3,23 @@
 #include "audio/bank_samples.h"
 #include "audio/loop_sounds.h"
 #include "frame/level_frame.h"
-#include "frame/loop_loudness.h"
 #include "frame/object_drawing.h"
+#include "level/sound_events.h"
 
 namespace frame {
 
 int32_t character_draw_order[level::character_count] = {0, 1, 2};
 int32_t step_samples[2] = {audio::sample_step, audio::sample_step_alt};
-int32_t reaction_sync_frame = 0;
-uint8_t reaction_sync_taken = 0;
 level::pixel_rect wall_look_a{};
 level::pixel_rect wall_look_b{};
 
 void play_loop_volumes()
 {
-    static void (*const controllers[loop_loudness_count])(int32_t) = {
+    static void (*const controllers[level::loop_loudness_count])(int32_t) = {
         audio::set_loop_19,  audio::set_loop_37,  audio::set_loop_83, audio::set_loop_72,  audio::set_loop_117,
         audio::set_loop_53, audio::set_loop_36b, audio::set_loop_51, audio::set_loop_124, audio::set_loop_77,
     };
-    const float fade = static_cast<float>(scene_alpha) / 255.0f;
-    for (int i = 0; i < loop_loudness_count; ++i)
-        controllers[i](static_cast<int32_t>(fade * static_cast<float>(loop_loudness[i])));
+    for (int i = 0; i < level::loop_loudness_count; ++i) controllers[i](audio::scene_loudness(level::loop_loudness[i]));
 }
 
 void draw_object_passes()

@@ -9,6 +9,7 @@
 #include "core/level_phase.h"
 #include "core/random_numbers.h"
 #include "level/character_loss.h"
+#include "level/blocks.h"
 #include "level/controller_parts.h"
 #include "level/controller_state.h"
 #include "level/movement_queries.h"
@@ -19,14 +20,8 @@ namespace level::controller {
 namespace {
 
 // Whether the block would move one cell in dir, starting the move when
-// commit is set. Nothing moves blocks yet, so every push strains.
-bool block_push_answer(uint32_t block, int dir, bool commit)
-{
-    (void)block;
-    (void)dir;
-    (void)commit;
-    return false;
-}
+// commit is set; a character pushes a chain of heavy blocks along.
+bool block_push_answer(uint32_t block, int dir, bool commit) { return push_block_plain(block, dir, commit, true, false, false); }
 
 void clear_track(character& ch)
 {

@@ -392,15 +392,15 @@ TEST_F(SoundScene, DeathSoundsPlayForEveryCharacter)
 
 TEST_F(SoundScene, LoopVolumesFollowTheFade)
 {
-    frame::loop_loudness[frame::loud_19] = 200;
-    frame::loop_loudness[frame::loud_77] = 255;
+    level::loop_loudness[level::loud_19] = 200;
+    level::loop_loudness[level::loud_77] = 255;
     frame::play_loop_volumes();
     EXPECT_EQ(audio::loop_19.last, 100);  // 128 / 255 x 200
     EXPECT_EQ(audio::loop_77.last, 128);
     EXPECT_NE(audio::loop_19.channel, 0u);
     EXPECT_EQ(audio::loop_37.channel, 0u);
 
-    frame::loop_loudness[frame::loud_19] = 0;
+    level::loop_loudness[level::loud_19] = 0;
     frame::play_loop_volumes();
     EXPECT_EQ(audio::loop_19.channel, 0u);
 }

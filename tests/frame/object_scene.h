@@ -13,7 +13,7 @@
 #include "files/texture_cache.h"
 #include "frame/level_frame.h"
 #include "frame/level_pictures.h"
-#include "frame/loop_loudness.h"
+#include "level/sound_events.h"
 #include "platform/gfx/gfx_record.h"
 #include "platform/record/record_log.h"
 #include "shell/device.h"
@@ -33,7 +33,7 @@ protected:
         shell::sprite_scale = {1.0f, 1.0f};
         frame::scene_alpha = 128;
         frame::switch_blink_value = 200;
-        std::fill(std::begin(frame::loop_loudness), std::end(frame::loop_loudness), 0);
+        std::fill(std::begin(level::loop_loudness), std::end(level::loop_loudness), 0);
         for (files::texture_slot* s : slots()) s->texture = gfx::texture_create(64, 64, false);
         files::animx_slots.assign(2, files::anim_slot{});
         files::animx_slots[1].texture = gfx::texture_create(32, 32, false);

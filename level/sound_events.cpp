@@ -1,0 +1,16 @@
+#include "level/sound_events.h"
+
+#include <cstring>
+
+namespace level {
+
+int32_t sound_event_volumes[sound_event_count] = {};
+int32_t loop_loudness[loop_loudness_count] = {};
+
+void clear_frame_loudness()
+{
+    std::memset(sound_event_volumes, 0, sizeof sound_event_volumes);
+    std::memset(loop_loudness, 0, sizeof loop_loudness);
+}
+
+}  // namespace level
