@@ -47,7 +47,8 @@ std::vector<picture_spec> build_list()
     l.push_back({"river.vkg", 1004, 414, -1, "5 x 2 river cells of 196 x 202", areas_river(), picture_river});
     l.push_back({"mscre.vkg", 486, 450, -1, "two birds of 84 frames, river splash frames", areas_mscre(), picture_menu_creatures});
     l.push_back({"anim.vkg", 2056, 2048, -1, "HUD, marks, loading progress, wait sign, object pictures", areas_anim(), picture_anim});
-    l.push_back({"anim2.vkg", 2048, 1024, -1, "blocks: 16 rows of 32 frames of 60 x 60", areas_anim2(), picture_blocks});
+    l.push_back({"anim2.vkg", 2048, 2048, -1, "blocks: every material, the rollers, the pair reaction, explosions, vanishing",
+                 areas_anim2(), picture_blocks});
     l.push_back({"anim3.vkg", 896, 812, -1, "block sparkles: 768 + 96 frames of 26 x 26", areas_anim3(), picture_sparkles});
     const char* sheets[4] = {"animp_r.vkg", "animp_b.vkg", "animp_g.vkg", "animp_s.vkg"};
     canvas (*makers[4])(int) = {picture_character_red, picture_character_blue, picture_character_green, picture_character_special};

@@ -1,6 +1,6 @@
 // The shared in-level atlases: anim.vkg (HUD, marks, progress and wait sign,
-// objects drawn from fixed rectangles), anim2.vkg (blocks) and anim3.vkg
-// (block sparkles).
+// objects drawn from fixed rectangles) and anim3.vkg (block sparkles); the
+// blocks' anim2.vkg has a file of its own.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -40,6 +40,11 @@ enum class art {
     check_box,    // param 1 ticked
     collectible,  // param: frame
     help_pickup,
+    hatch,        // a toggle wall's look: param 0 open, 1 closed; upright when taller than wide
+    portal,       // an output's swirl (param: frame of 24)
+    selection,    // a generator's selection sign (param: option 0..9, 10..12 the special looks)
+    gen_strip,    // a running generator's lights (param: frame of 22)
+    opening,      // a plant or output opening (param: frame of 12)
 };
 
 struct piece {
@@ -83,11 +88,11 @@ std::vector<piece> anim_pieces()
     // Objects with fixed rectangles.
     p.push_back({{1530, 1410, 1620, 1500}, "generator", art::generator, 0});
     p.push_back({{1620, 1410, 1710, 1500}, "generator on", art::generator, 1});
-    for (int g = 0; g < 22; ++g) p.push_back({{40 * g + 1170, 1620, 40 * g + 1210, 1635}, "gen strip", art::frame});
-    for (int s = 0; s < 10; ++s) p.push_back({{30 * (s + 58), 1410, 30 * (s + 59), 1440}, "sel", art::frame});
-    p.push_back({{1740, 1440, 1770, 1470}, "sel", art::frame});
-    p.push_back({{1770, 1440, 1800, 1470}, "sel", art::frame});
-    p.push_back({{1800, 1440, 1830, 1470}, "sel", art::frame});
+    for (int g = 0; g < 22; ++g) p.push_back({{40 * g + 1170, 1620, 40 * g + 1210, 1635}, "generator lights", art::gen_strip, g});
+    for (int s = 0; s < 10; ++s) p.push_back({{30 * (s + 58), 1410, 30 * (s + 59), 1440}, "selection", art::selection, s});
+    p.push_back({{1740, 1440, 1770, 1470}, "selection: plain, look 4 or 5", art::selection, 10});
+    p.push_back({{1770, 1440, 1800, 1470}, "selection: plain, look 2", art::selection, 11});
+    p.push_back({{1800, 1440, 1830, 1470}, "selection: rolling, look 1", art::selection, 12});
     p.push_back({{1260, 1470, 1320, 1530}, "laser off", art::laser_off});
     p.push_back({{1380, 436, 1440, 466}, "tp self", art::frame});
     p.push_back({{1440, 436, 1500, 466}, "tp A", art::frame});
@@ -98,18 +103,18 @@ std::vector<piece> anim_pieces()
     }
     p.push_back({{1980, 870, 2040, 1170}, "crane rope", art::ladder});
     p.push_back({{1995, 0, 2025, 400}, "scroll", art::frame});
-    for (int f = 0; f < 24; ++f) p.push_back({{60 * f, 1015, 60 * f + 60, 1075}, "anim", art::frame});
+    for (int f = 0; f < 24; ++f) p.push_back({{60 * f, 1015, 60 * f + 60, 1075}, "output", art::portal, f});
     for (int c = 0; c < 17; ++c) p.push_back({{45 * c, 1650, 45 * c + 45, 1695}, "plant", art::frame});
     for (int d = 0; d < 34; ++d) p.push_back({{45 * d, 1695, 45 * d + 45, 1740}, "plant", art::frame});
     for (int f = 0; f < 12; ++f) {
         p.push_back({{62 * f, 1540, 62 * f + 60, 1600}, "wall", art::door, f});
         p.push_back({{806 + 62 * f, 1540, 866 + 62 * f, 1600}, "wall", art::door, f});
-        p.push_back({{62 * f, 1815, 62 * f + 60, 1875}, "plant", art::lever, f});
+        p.push_back({{62 * f, 1815, 62 * f + 60, 1875}, "plant opening", art::opening, f});
     }
     const rect looks[] = {{1560, 1680, 1680, 1740}, {1800, 1680, 1920, 1740}, {1710, 1650, 1770, 1770}, {1950, 1650, 2010, 1770},
                           {1410, 1883, 1530, 1943}, {1560, 1883, 1680, 1943}, {1710, 1860, 1770, 1980}, {1785, 1860, 1845, 1980},
                           {1110, 1883, 1230, 1943}, {1260, 1883, 1380, 1943}, {1380, 1380, 1440, 1500}, {1455, 1380, 1515, 1500}};
-    for (int k = 0; k < 12; ++k) p.push_back({looks[k], k % 2 ? "wall B" : "wall A", art::frame});
+    for (int k = 0; k < 12; ++k) p.push_back({looks[k], k % 2 ? "toggle wall, closed" : "toggle wall, open", art::hatch, k % 2});
     p.push_back({{960, 60, 990, 90}, "shot", art::projectile, 0});
     p.push_back({{990, 60, 1020, 90}, "shot", art::projectile, 0});
     p.push_back({{960, 90, 990, 120}, "fast", art::projectile, 1});
@@ -253,6 +258,63 @@ void draw_piece(canvas& c, const piece& p)
         radial_glow(c, {cx + 7 * std::cos(a), cy + 7 * std::sin(a)}, 5, rgb(255, 255, 255, 220));
         break;
     }
+    case art::hatch: {
+        // The posts at the ends (the wall's solid side cells) and the opening
+        // between: dark and barred while open, a stone slab while closed.
+        const bool upright = r.height() > r.width();
+        const rect first = upright ? rect{r.left, r.top, r.right, r.top + 30} : rect{r.left, r.top, r.left + 30, r.bottom};
+        const rect last = upright ? rect{r.left, r.bottom - 30, r.right, r.bottom} : rect{r.right - 30, r.top, r.right, r.bottom};
+        const rect gap = upright ? rect{r.left, r.top + 30, r.right, r.bottom - 30} : rect{r.left + 30, r.top, r.right - 30, r.bottom};
+        draw_block(c, first, rgb(120, 125, 140), block_style::metal);
+        draw_block(c, last, rgb(120, 125, 140), block_style::metal);
+        if (p.param == 0) {
+            fill_rect(c, gap, rgb(20, 20, 30, 170));
+            for (int k = 1; k < 4; ++k) {
+                if (upright)
+                    fill_rect(c, {gap.left, gap.top + 15 * k - 1, gap.right, gap.top + 15 * k + 1}, rgb(200, 170, 60, 200));
+                else
+                    fill_rect(c, {gap.left + 15 * k - 1, gap.top, gap.left + 15 * k + 1, gap.bottom}, rgb(200, 170, 60, 200));
+            }
+        } else {
+            draw_block(c, gap, rgb(150, 140, 120), block_style::stone);
+        }
+        break;
+    }
+    case art::portal: {
+        const float a = 2 * pi * p.param / 24.0f;
+        radial_glow(c, {cx, cy}, 28, rgb(120, 230, 255, 200));
+        for (int k = 0; k < 3; ++k) {
+            const float b = a + k * 2 * pi / 3;
+            line(c, {cx + 6 * std::cos(b), cy + 6 * std::sin(b)}, {cx + 22 * std::cos(b + 0.8f), cy + 22 * std::sin(b + 0.8f)}, 3,
+                 rgb(230, 250, 255, 230));
+        }
+        outline_ellipse(c, {cx, cy}, 26, 26, 2, rgb(90, 160, 220, 220));
+        break;
+    }
+    case art::selection: {
+        // A little block of the material the option gives.
+        static const colour shown[13] = {rgb(150, 140, 130), rgb(60, 200, 100), rgb(60, 60, 60),  rgb(85, 90, 100),
+                                         rgb(150, 95, 45),   rgb(90, 80, 200),  rgb(190, 50, 45), rgb(110, 110, 120),
+                                         rgb(200, 235, 255), rgb(150, 200, 230), rgb(175, 150, 110), rgb(120, 135, 150),
+                                         rgb(170, 110, 50)};
+        fill_rect(c, r, rgb(20, 25, 35, 220));
+        draw_block(c, {r.left + 5, r.top + 5, r.right - 5, r.bottom - 5}, shown[p.param % 13], block_style::stone);
+        break;
+    }
+    case art::gen_strip: {
+        fill_rect(c, r, rgb(30, 35, 45));
+        for (int k = 0; k < 5; ++k) {
+            const bool lit = (k + p.param) % 5 == 0;
+            fill_ellipse(c, {r.left + 4.0f + 8 * k, cy}, 3, 3, lit ? rgb(140, 255, 160) : rgb(40, 90, 50));
+        }
+        break;
+    }
+    case art::opening: {
+        const float t = p.param / 11.0f;
+        radial_glow(c, {cx, cy}, 8 + 20 * t, rgb(180, 255, 200, static_cast<uint8_t>(230 - 150 * t)));
+        outline_ellipse(c, {cx, cy}, 6 + 20 * t, 6 + 20 * t, 2, rgb(120, 220, 150, 220));
+        break;
+    }
     case art::help_pickup:
         fill_ellipse(c, {cx, cy}, 13, 13, rgb(250, 220, 90));
         outline_ellipse(c, {cx, cy}, 13, 13, 2, rgb(120, 80, 20));
@@ -260,21 +322,6 @@ void draw_piece(canvas& c, const piece& p)
         break;
     }
 }
-
-// Blocks: one 60 x 60 look per column of frames (pitch 62), rows by style.
-struct block_row {
-    block_style style;
-    colour base;
-};
-
-const block_row block_rows[] = {
-    {block_style::stone, rgb(150, 140, 130)}, {block_style::crate, rgb(170, 120, 60)}, {block_style::stone, rgb(60, 170, 200)},
-    {block_style::metal, rgb(140, 150, 170)}, {block_style::ice, rgb(170, 220, 250)},  {block_style::stone, rgb(200, 80, 180)},
-    {block_style::bomb, rgb(90, 90, 90)},     {block_style::metal, rgb(200, 60, 50)},  {block_style::stone, rgb(120, 160, 80)},
-    {block_style::crate, rgb(120, 90, 50)},   {block_style::metal, rgb(220, 180, 60)}, {block_style::stone, rgb(110, 100, 160)},
-    {block_style::ice, rgb(130, 240, 200)},   {block_style::bomb, rgb(150, 40, 40)},   {block_style::stone, rgb(180, 170, 120)},
-    {block_style::metal, rgb(90, 120, 110)},
-};
 
 }  // namespace
 
@@ -289,32 +336,6 @@ canvas picture_anim(int)
 {
     canvas c = make_canvas(2056, 2048);
     for (const piece& p : anim_pieces()) draw_piece(c, p);
-    return c;
-}
-
-std::vector<area> areas_anim2()
-{
-    std::vector<area> a;
-    for (int row = 0; row < 16; ++row)
-        for (int f = 0; f < 32; ++f) a.push_back({{62 * f, 62 * row, 62 * f + 60, 62 * row + 60}, "block"});
-    return a;
-}
-
-canvas picture_blocks(int)
-{
-    canvas c = make_canvas(2048, 1024);
-    for (int row = 0; row < 16; ++row)
-        for (int f = 0; f < 32; ++f) {
-            rect r{62 * f, 62 * row, 62 * f + 60, 62 * row + 60};
-            const block_row& b = block_rows[row];
-            // Frames of a row pulse slightly, and the bomb rows burst.
-            float t = f / 31.0f;
-            draw_block(c, r, shade(b.base, 0.92f + 0.16f * std::sin(2 * pi * t)), b.style);
-            if (b.style == block_style::bomb && f >= 16) {
-                clip_scope clip(c, r);
-                radial_glow(c, {r.left + 30.0f, r.top + 30.0f}, 12 + 30 * (f - 16) / 15.0f, rgb(255, 200, 60, 230));
-            }
-        }
     return c;
 }
 
