@@ -241,7 +241,10 @@ TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
         {"a short map row", "title en T\nmap\n" + map_rows().replace(65, 1, ""), ":4:", "63 characters"},
         {"an unknown kind", level_text("dragon 3 3\n"), ":42:", "unknown word"},
         {"a bad partner", level_text("teleport_a 3 27 partner=1\nexit 10 27\nteleport_a 20 27 partner=2\n"), ":44:",
-         "not a teleport"},
+         "names no object"},
+        {"a catcher whose machine is a block", level_text("block 20 27\nu_catcher 3 27 machine=1\n"), ":43:",
+         "names no object"},
+        {"a generator option past the table", level_text("generator 3 3 option=10\n"), ":42:", "not a field"},
         {"a hint with '#'", "title en T\nhint en press #1\n", ":2:", "'#'"},
     };
     for (const auto& c : cases) {

@@ -130,13 +130,14 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     level::episode_env.current_episode = episode->number;
     std::vector<uint8_t> edata = files::make_episode_file(level::episode_env);
 
+    const bool direct = level::episode_env.layer_pictures_direct != 0;
     // Layer pictures: drawing and compressing take the time, one thread a level.
     std::array<files::level_layer_blobs, files::layer_levels> layers;
     {
         std::vector<std::thread> workers;
         for (int l = 0; l < level_count; l++)
             workers.emplace_back([&, l] {
-                std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(levels[static_cast<size_t>(l)]);
+                std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(levels[static_cast<size_t>(l)], direct);
                 for (int k = 0; k < files::layers_per_level; k++)
                     layers[static_cast<size_t>(l)][static_cast<size_t>(k)] =
                         masked_png(std::move(pngs[static_cast<size_t>(k)]), static_cast<uint8_t>(17 + 29 * (l * 5 + k)));
@@ -175,14 +176,69 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     return true;
 }
 
-bool write_sample_episodes(const std::string& out_dir)
+namespace {
+
+std::vector<std::string> sample_folders()
 {
     std::vector<std::string> folders;
     for (const source_file& f : episode_text_files()) {
         std::string folder = f.name.substr(0, f.name.find('/'));
         if (f.name == folder + "/episode.txt") folders.push_back(folder);
     }
-    for (const std::string& folder : folders) {
+    return folders;
+}
+
+bool write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) std::fprintf(stderr, "mkdata: cannot write %s\n", path.string().c_str());
+    return static_cast<bool>(f);
+}
+
+}  // namespace
+
+bool episode_shows_layer1(const std::string& folder, bool* direct)
+{
+    episode_source episode;
+    std::string error;
+    const source_file* head = find_file(episode_text_files(), folder + "/episode.txt");
+    if (!head || !parse_episode_text(*head, &episode, &error)) return false;
+    std::memset(&level::episode_env, 0, sizeof level::episode_env);
+    level::set_episode(episode.environment);
+    *direct = level::episode_env.layer_pictures_direct != 0;
+    return true;
+}
+
+bool write_loose_level_layers(const std::string& out_dir)
+{
+    for (const std::string& folder : sample_folders()) {
+        bool direct = false;
+        std::string error;
+        if (!episode_shows_layer1(folder, &direct)) return false;
+        for (int l = 0; l < level_count; l++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/level_%02d.txt", l);
+            const source_file* f = find_file(episode_text_files(), folder + name);
+            level_source level;
+            if (!f || !parse_level_text(*f, &level, &error)) return false;
+            std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(level, direct);
+            for (size_t k = 0; k < pngs.size(); k++) {
+                char file[64];
+                std::snprintf(file, sizeof file, "%s_level_%02d_layer%d.png", folder.c_str(), l, static_cast<int>(k + 1));
+                if (!write_bytes(fs::path(out_dir) / "pictures" / file, pngs[k])) return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool write_sample_episodes(const std::string& out_dir)
+{
+    for (const std::string& folder : sample_folders()) {
         episode_source episode;
         episode_files compiled;
         std::string error;

@@ -31,7 +31,8 @@ struct level_source {
     int object_count = 0;                                  // records 1 .. object_count in use
     std::string title[2];                                  // 0 English, 1 Czech (UTF-8)
     std::vector<std::string> hints[2];
-    std::string keys;  // the key script that solves the level
+    std::string keys;        // the key script that solves the level
+    std::string wrong_keys;  // a script that must not solve it (may be empty)
 };
 
 // Reads one level's text. False with "file:line: why" in *error.
@@ -54,15 +55,22 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
 
 // Compiles every built-in episode into OUT/data/episodes.
 bool write_sample_episodes(const std::string& out_dir);
+// Every built-in level's five layers as plain PNG files under OUT/pictures
+// (ep_0002_level_03_layer1.png ...), for looking at.
+bool write_loose_level_layers(const std::string& out_dir);
+// Whether the built-in episode in FOLDER ("ep_0001") shows layer 1 itself as
+// the level's background; false when its episode text cannot be read.
+bool episode_shows_layer1(const std::string& folder, bool* direct);
 
 // --- pieces of the compiler, each in its own file ---
 
 // The five layer pictures of a level drawn from its terrain and objects, as
-// PNG files (level_layers.cpp).
-std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level);
+// PNG files (level_layers.cpp). With `direct` the game shows layer 1 itself
+// as the level's background, so it is drawn whole and opaque.
+std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bool direct);
 // Layer 1 of the level with a plaque that says it came with an update, for
 // the sample update pair.
-std::vector<uint8_t> updated_layer1_png(const level_source& level);
+std::vector<uint8_t> updated_layer1_png(const level_source& level, bool direct);
 
 // The episode's own pictures for gdata2.vkd: name and PNG file
 // (episode_pictures.cpp).

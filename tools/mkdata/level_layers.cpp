@@ -113,8 +113,29 @@ void draw_teleport(canvas& c, const level::level_object& o)
     fill_rect(c, {r.left + 12, r.bottom - 6, r.right - 12, r.bottom - 3}, glow);
 }
 
-void draw_layer1(canvas& c, const terrain_view& t)
+// A chamber deep in a pyramid: sandstone courses with carved marks, darker
+// towards the floor. Drawn whole where the game shows layer 1 itself.
+void draw_chamber(canvas& c)
 {
+    vertical_gradient(c, {0, 0, width, height}, rgb(150, 120, 80), rgb(80, 60, 40));
+    for (int y = 0; y < height; y += 45) {
+        fill_rect(c, {0, y, width, y + 2}, rgb(60, 45, 30, 120));
+        const int offset = (y / 45) % 2 ? 0 : 60;
+        for (int x = offset; x < width; x += 120) {
+            fill_rect(c, {x, y, x + 2, y + 45}, rgb(60, 45, 30, 110));
+            if (noise(x, y, 5) > 0.8f) {
+                // A carved mark: an eye or a bird-like stroke.
+                const float mx = x + 60.0f, my = y + 22.0f;
+                outline_ellipse(c, {mx, my}, 14, 7, 2, rgb(70, 50, 30, 150));
+                fill_ellipse(c, {mx, my}, 4, 4, rgb(70, 50, 30, 150));
+            }
+        }
+    }
+}
+
+void draw_layer1(canvas& c, const terrain_view& t, bool direct)
+{
+    if (direct) draw_chamber(c);
     // The walls cast a soft shadow on the scenery behind them.
     for (int x = 0; x < level::level_width; ++x)
         for (int y = 0; y < level::level_height; ++y)
@@ -122,6 +143,28 @@ void draw_layer1(canvas& c, const terrain_view& t)
                 rect r = cell_rect(x, y);
                 fill_rect(c, {r.left + 6, r.top + 6, r.right + 6, r.bottom + 6}, rgb(20, 20, 30, 90));
             }
+}
+
+// A U catcher: two posts and a bottom of metal around its 2 x 2 inside.
+void draw_catcher(canvas& c, const level::level_object& o)
+{
+    const int x = o.px_x, y = o.px_y;
+    const colour metal = rgb(120, 130, 150);
+    for (rect r : {rect{x, y, x + cell, y + 3 * cell}, rect{x + 3 * cell, y, x + 4 * cell, y + 3 * cell},
+                   rect{x, y + 2 * cell, x + 4 * cell, y + 3 * cell}})
+        draw_block(c, r, metal, block_style::metal);
+    fill_rect(c, {x + cell, y + 2 * cell, x + 3 * cell, y + 2 * cell + 6}, rgb(230, 200, 60));
+}
+
+// The frame a catcher sends its blocks to: a lintel and two posts, open below.
+void draw_frame(canvas& c, const level::level_object& o)
+{
+    const int x = o.px_x, y = o.px_y;
+    const colour metal = rgb(150, 125, 160);
+    for (rect r : {rect{x, y, x + 4 * cell, y + cell}, rect{x, y + cell, x + cell, y + 3 * cell},
+                   rect{x + 3 * cell, y + cell, x + 4 * cell, y + 3 * cell}})
+        draw_block(c, r, metal, block_style::metal);
+    fill_rect(c, {x + cell, y + cell - 6, x + 3 * cell, y + cell}, rgb(230, 200, 60));
 }
 
 void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
@@ -148,6 +191,8 @@ void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
         const level::level_object& o = level.objects[i];
         if (o.kind == level::kind_exit) draw_door(c, {o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height}, rgb(140, 95, 50), 0.7f);
         if (o.kind == level::kind_teleport_a || o.kind == level::kind_teleport_b) draw_teleport(c, o);
+        if (o.kind == level::kind_u_catcher) draw_catcher(c, o);
+        if (o.kind == level::kind_frame) draw_frame(c, o);
     }
 }
 
@@ -187,14 +232,14 @@ void draw_layer5(canvas& c, const level_source& level)
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level)
+std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bool direct)
 {
     terrain_view t{level};
     std::vector<std::vector<uint8_t>> pngs;
     for (int layer = 1; layer <= 5; ++layer) {
         canvas c = make_canvas(width, height);
         switch (layer) {
-        case 1: draw_layer1(c, t); break;
+        case 1: draw_layer1(c, t, direct); break;
         case 2: draw_layer2(c, t, level); break;
         case 3: draw_layer3(c, t); break;
         case 4: draw_layer4(c); break;
@@ -205,10 +250,10 @@ std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level)
     return pngs;
 }
 
-std::vector<uint8_t> updated_layer1_png(const level_source& level)
+std::vector<uint8_t> updated_layer1_png(const level_source& level, bool direct)
 {
     canvas c = make_canvas(width, height);
-    draw_layer1(c, terrain_view{level});
+    draw_layer1(c, terrain_view{level}, direct);
     rect plaque{60, 60, 760, 170};
     fill_round_rect(c, plaque, 14, rgb(30, 60, 110, 220));
     outline_rect(c, plaque, rgb(250, 220, 120), 3);

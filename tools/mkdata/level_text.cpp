@@ -48,12 +48,55 @@ struct object_kind {
 
 const object_kind object_kinds[] = {
     {"block", level::kind_block, group_block, 2, 2, false},
+    {"u_catcher", level::kind_u_catcher, group_machine, 4, 3, true},
+    {"frame", level::kind_frame, group_machine, 4, 3, true},
     {"collectible", level::kind_collectible, group_static, 1, 1, false},
     {"help", level::kind_help, group_static, 1, 1, false},
     {"teleport_a", level::kind_teleport_a, group_static, 3, 3, true},
     {"teleport_b", level::kind_teleport_b, group_static, 3, 3, true},
     {"exit", level::kind_exit, group_static, 2, 3, true},
+    {"toggle_wall", level::kind_toggle_wall, group_static, 2, 2, false},
+    {"output", level::kind_plant, group_static, 2, 2, false},
+    {"generator", level::kind_generator, group_static, 3, 3, false},
 };
+
+// A block's picture in anim2.vkg by its material, as a generator's first
+// variant gives it, and the animation of the rolling ones.
+struct material_look {
+    int32_t x, y, gap, frames, period;
+};
+
+material_look look_of(int32_t material)
+{
+    switch (material) {
+    case 2: return {1, 976, 0, 0, 0};
+    case 3: return {931, 466, 2, 0, 0};
+    case 4: return {1, 838, 2, 18, 6};
+    case 5:
+    case 14: return {931, 32, 0, 0, 0};
+    case 6: return {1, 776, 2, 0, 0};
+    case 7: return {1861, 776, 0, 0, 0};
+    case 8: return {1, 218, 0, 0, 0};
+    case 9: return {1, 528, 0, 0, 0};
+    case 11: return {1, 280, 0, 0, 0};
+    case 12: return {1, 900, 2, 30, 7};
+    case 13: return {1, 1753, 0, 0, 0};
+    default: return {1, 32, 0, 0, 0};
+    }
+}
+
+void set_material(level::level_object& o, int32_t material)
+{
+    const material_look l = look_of(material);
+    o.subtype = material;
+    o.sprite_x = l.x;
+    o.sprite_y = l.y;
+    o.sprite_rect = {l.x, l.y, l.x + 60, l.y + 60};
+    o.anim[level::anim_gap] = l.gap;
+    o.anim[level::anim_frame_count] = l.frames;
+    o.anim[level::anim_period] = l.period;
+    o.anim[level::anim_run] = l.frames > 0 ? 1 : 0;
+}
 
 // Pictures of the objects drawn from the in-level atlas (anim.vkg).
 constexpr int collectible_sprite_x = 1100, collectible_sprite_y = 1100;  // 8 frames, 30 x 30, gap 2
@@ -171,17 +214,24 @@ void fill_object(level::level_object& o, const object_kind& k, int x, int y)
         o.anim[6] = gem ? 1 : 0;   // running
         o.anim[7] = 2;             // gap
     }
-    if (k.kind == level::kind_block) {
-        o.sprite_x = 0;
-        o.sprite_y = 0;
-    }
     o.sprite_rect = {o.sprite_x, o.sprite_y, o.sprite_x + o.width, o.sprite_y + o.height};
+    if (k.kind == level::kind_block) set_material(o, 0);
+    if (k.kind == level::kind_plant) {
+        // An output: the portal look, opaque, and its opening of 12 frames.
+        o.subtype = 2;
+        o.deco_params[0] = 255;
+        o.anim[level::anim_period] = 3;
+        o.anim[level::anim_frame_count] = 12;
+    }
 }
 
-struct pending_partner {
+// A link to another object by its index, checked once every object is read.
+struct pending_link {
     size_t line;
     int object;
-    int partner;
+    int target;
+    int32_t kind;       // the kind the target must have
+    const char* field;  // as written
 };
 
 }  // namespace
@@ -193,7 +243,7 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
     bool have_map = false;
     bool have_character = false;
     object_group last_group = group_block;
-    std::vector<pending_partner> partners;
+    std::vector<pending_link> links;
 
     for (size_t i = 0; i < r.lines.size(); i++) {
         const std::string& line = r.lines[i];
@@ -230,12 +280,13 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 if (out->hints[lang].size() == max_hints) return r.fail(i, "more than 10 hints in " + w[1]);
                 out->hints[lang].push_back(text);
             }
-        } else if (key == "keys") {
+        } else if (key == "keys" || key == "wrong") {
             std::string script = rest_after(line, 1);
             std::string why;
             if (parse_key_script(script, &why).empty()) return r.fail(i, why.empty() ? "an empty key script" : why);
-            if (!out->keys.empty()) out->keys += ' ';
-            out->keys += script;
+            std::string& keys = key == "keys" ? out->keys : out->wrong_keys;
+            if (!keys.empty()) keys += ' ';
+            keys += script;
         } else if (key == "character") {
             int c = 0, x = 0, y = 0;
             if (w.size() != 4 || !number_of(w[1], &c) || !number_of(w[2], &x) || !number_of(w[3], &y))
@@ -270,14 +321,28 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 int value = 0;
                 if (eq == std::string::npos || !number_of(w[f].substr(eq + 1), &value))
                     return r.fail(i, "\"" + w[f] + "\" is not a field=number");
-                bool teleport = kind->kind == level::kind_teleport_a || kind->kind == level::kind_teleport_b;
+                const int32_t k = kind->kind;
+                const bool teleport = k == level::kind_teleport_a || k == level::kind_teleport_b;
+                const bool flag = value == 0 || value == 1;
                 if (name == "partner" && teleport)
-                    partners.push_back({i, index, value});
-                else if (name == "material" && kind->kind == level::kind_block && value >= 0 && value < 16) {
+                    links.push_back({i, index, value, k, "partner"});
+                else if (name == "material" && k == level::kind_block && value >= 0 && value < 16)
+                    set_material(o, value);
+                else if (name == "machine" && k == level::kind_u_catcher)
+                    links.push_back({i, index, value, level::kind_frame, "machine"});
+                else if (name == "output" && k == level::kind_toggle_wall)
+                    links.push_back({i, index, value, level::kind_plant, "output"});
+                else if (name == "generator" && k == level::kind_plant)
+                    links.push_back({i, index, value, level::kind_generator, "generator"});
+                else if (name == "vertical" && k == level::kind_toggle_wall && flag)
                     o.subtype = value;
-                    o.sprite_y = 62 * value;
-                    o.sprite_rect = {0, o.sprite_y, 60, o.sprite_y + 60};
-                } else
+                else if (name == "on" && (k == level::kind_toggle_wall || k == level::kind_generator) && flag)
+                    o.on = static_cast<uint8_t>(value);
+                else if (name == "option" && k == level::kind_generator && value >= 0 && value <= 9)
+                    o.params[0] = value;
+                else if (name == "offer" && k == level::kind_generator && value >= 0 && value <= 8)
+                    o.targets[10 + value] = 1;
+                else
                     return r.fail(i, "\"" + w[f] + "\" is not a field of " + key);
             }
         }
@@ -285,11 +350,10 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
     size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
     if (!have_map) return r.fail(last, "the level has no map");
     if (!have_character) return r.fail(last, "the level has no character");
-    for (const pending_partner& p : partners) {
-        int32_t own = out->objects[p.object].kind;
-        if (p.partner < 1 || p.partner > out->object_count || out->objects[p.partner].kind != own)
-            return r.fail(p.line, "partner=" + std::to_string(p.partner) + " is not a teleport of the same kind");
-        out->objects[p.object].targets[0] = static_cast<uint8_t>(p.partner);
+    for (const pending_link& l : links) {
+        if (l.target < 1 || l.target > out->object_count || out->objects[l.target].kind != l.kind)
+            return r.fail(l.line, std::string(l.field) + "=" + std::to_string(l.target) + " names no object of the kind it needs");
+        out->objects[l.object].targets[0] = static_cast<uint8_t>(l.target);
     }
     for (int lang = 0; lang < 2; lang++)
         if (out->title[lang].empty()) return r.fail(last, std::string("the level has no title in ") + (lang ? "cz" : "en"));

@@ -1,7 +1,7 @@
 // mkdata [--loose] [--update-pair] OUT_DIR: writes the game's sample data
-// under OUT_DIR/data; with --loose also every picture of pack 1 as a PNG file
-// under OUT_DIR/pictures, for looking at; with --update-pair also a sample
-// update for the data update at start.
+// under OUT_DIR/data; with --loose also every picture of pack 1 and every
+// sample level's layers as PNG files under OUT_DIR/pictures, for looking at;
+// with --update-pair also a sample update for the data update at start.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     }
     if (!mkdata::write_data(out)) return 1;
     if (!mkdata::write_sample_episodes(out)) return 1;
-    if (loose && !mkdata::write_loose_pictures(out)) return 1;
+    if (loose && !(mkdata::write_loose_pictures(out) && mkdata::write_loose_level_layers(out))) return 1;
     if (update_pair && !mkdata::write_sample_update(out)) return 1;
     return 0;
 }

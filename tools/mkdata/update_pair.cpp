@@ -59,12 +59,13 @@ bool write_sample_update(const std::string& out_dir)
         if (f.name == "ep_0001/level_00.txt") level0 = &f;
     level_source level;
     std::string error;
-    if (!level0 || !parse_level_text(*level0, &level, &error)) {
+    bool direct = false;
+    if (!level0 || !parse_level_text(*level0, &level, &error) || !episode_shows_layer1("ep_0001", &direct)) {
         std::fprintf(stderr, "mkdata: %s\n", level0 ? error.c_str() : "no ep_0001/level_00.txt");
         return false;
     }
     files::level_update first_level{0, sample_data_version, sample_data_version, {}};
-    first_level.layers[0] = updated_layer1_png(level);
+    first_level.layers[0] = updated_layer1_png(level, direct);
     std::vector<uint8_t> loading, note;
     if (first_level.layers[0].empty() ||
         !files::scramble_png(first_level.layers[0].data(), first_level.layers[0].size(), 77) ||
