@@ -34,6 +34,7 @@
 #include "shell/frame_dispatch.h"
 #include "shell/frame_timer.h"
 #include "tests/support/temp_folder.h"
+#include "tools/levelplay/headless_game.h"
 
 namespace test_support {
 
@@ -165,79 +166,28 @@ struct key_hold {
     int frames;
 };
 
-// Moves the fake clock a whole millisecond per reading, so the frame pacing
-// ends after a few readings.
-inline void leap_clock() { sys::advance_fake_clock_ns(1000000); }
-
 // Runs in the current folder (a temp_folder of the test), after
 // GameTest::SetUp. Write the episodes first, then call start().
 class headless_player {
 public:
-    // The game as the loading states leave it: key stream (the test key
-    // unless a key file was written before), settings,
-    // device and sprites, audio, the episode scan; logged in as `user`
-    // unless it is null.
+    // The game as the loading states leave it (the test key unless a key
+    // file was written before), logged in as `user` unless it is null.
     void start(const char* user = "PLAYER1")
     {
         if (!std::filesystem::exists("data/opdata/source.vkd")) write_key_file();
-        files::load_key_stream();
-        files::reset_settings();
-        files::install_stamp = 4242;
-        files::cached_level_key = -1;
-        files::sound_volume = 200;
-        sys::set_fake_clock_hook(leap_clock);
-        shell::init_frame_dispatch();
-        shell::init_precise_timer(1);
-        gfx::device_create(nullptr, {1920, 1080, 0});
-        shell::create_drawing_objects();
-        audio::init_audio();
-        level::episode_env = {};
-        files::write_accounts_header();
-        files::start_accounts();
-        if (user) {
-            std::memset(files::login_name, ' ', 10);
-            std::memcpy(files::login_name, user, std::strlen(user));
-            files::create_user_files();
-            // Creating an account leaves episode 1's built-in record loaded;
-            // play as at a later start, where no episode record is loaded yet.
-            level::episode_env = {};
-        }
-        level::level_load_pending = 0;
-        frame::restart_flag = 0;
-        shell::game_state = shell::state_main_menu;
+        levelplay::start_headless_game(user);
         frames = 0;
     }
-    ~headless_player()
-    {
-        release_keys();
-        audio::shutdown_audio();
-        audio::audio_ok = 0;
-        files::log_out();
-        gfx::device_release();
-    }
+    ~headless_player() { levelplay::stop_headless_game(); }
 
-    // The user's ten level states in every episode.
     // What a menu does to start a level.
-    void enter_level(int episode, int level)
-    {
-        level::selected_episode = episode;
-        level::level_index = level;
-        level::level_load_pending = 1;
-        shell::game_state = shell::state_play;
-        shell::play_entered = 1;
-        shell::state_entered = 1;
-    }
+    void enter_level(int episode, int level) { levelplay::enter_level(episode, level); }
 
     // One frame with exactly these keys held.
     void frame(std::initializer_list<int> keys = {}) { frame_with(std::vector<int>(keys)); }
     void frame_with(const std::vector<int>& keys)
     {
-        std::set<int> now(keys.begin(), keys.end());
-        for (int vk : held)
-            if (!now.count(vk)) sys::record_window::set_key(vk, false);
-        for (int vk : now) sys::record_window::set_key(vk, true);
-        held = now;
-        shell::frame_dispatch();
+        levelplay::run_frame(keys);
         ++frames;
     }
     void hold(std::initializer_list<int> keys, int count)
@@ -259,16 +209,9 @@ public:
         }
         return frame::level_phase == phase;
     }
-    void release_keys()
-    {
-        for (int vk : held) sys::record_window::set_key(vk, false);
-        held.clear();
-    }
+    void release_keys() { levelplay::release_keys(); }
 
     int frames = 0;
-
-private:
-    std::set<int> held;
 };
 
 }  // namespace test_support
