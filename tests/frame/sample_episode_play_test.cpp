@@ -1,7 +1,8 @@
 // Every level of the sample episodes played by its own key script through the
 // real level start, so the compiled levels and the mechanics cannot drift
 // apart: each level ends on its script's last move with every collectible
-// taken and nobody dead.
+// taken and nobody dead. A level's wrong script (one push short of the
+// solution, say) must not complete it.
 #if __has_include("tools/mkdata/level_compiler.h") && __has_include("tools/mkdata/key_script.h") && \
     __has_include("tools/mkdata/sample_key.h")
 #include <gtest/gtest.h>
@@ -11,18 +12,29 @@
 #include <string>
 #include <vector>
 
-#include "files/key_stream.h"
-
-#include "core/level_phase.h"
 #include "core/level_records.h"
+#include "files/key_stream.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
 #include "tests/support/temp_folder.h"
+#include "tools/levelplay/level_run.h"
 #include "tools/mkdata/key_script.h"
 #include "tools/mkdata/level_compiler.h"
 #include "tools/mkdata/sample_key.h"
 
 namespace {
+
+// The episodes' folders, from the names of their episode.txt files.
+std::vector<std::string> episode_folders()
+{
+    std::vector<std::string> folders;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        const size_t slash = f.name.find('/');
+        if (slash != std::string::npos && f.name.substr(slash + 1) == "episode.txt")
+            folders.push_back(f.name.substr(0, slash));
+    }
+    return folders;
+}
 
 class SampleEpisodePlay : public test_support::GameTest {
 protected:
@@ -30,23 +42,19 @@ protected:
     test_support::headless_player player;
 };
 
-TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScript)
+// One game for all episodes: the textures an episode loads live as long as
+// the game's device.
+TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScriptAndNotByItsWrongOne)
 {
     const std::vector<mkdata::source_file>& sources = mkdata::episode_text_files();
-    // The episodes' folders, from the names of their episode.txt files.
-    std::vector<std::string> folders;
-    for (const mkdata::source_file& f : sources) {
-        const size_t slash = f.name.find('/');
-        if (slash != std::string::npos && f.name.substr(slash + 1) == "episode.txt")
-            folders.push_back(f.name.substr(0, slash));
-    }
-    ASSERT_FALSE(folders.empty());
+    const std::vector<std::string> folders = episode_folders();
+    ASSERT_GE(folders.size(), 2u);
 
     struct level_run {
         int episode;
         int level;
         std::string name;
-        std::string keys;
+        mkdata::level_source text;
     };
     std::vector<level_run> runs;
     for (const std::string& folder_name : folders) {
@@ -57,10 +65,8 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScript)
         for (const auto& [name, bytes] : files) test_support::write_file("data/episodes/" + folder_name + "/" + name, bytes);
         for (const mkdata::source_file& f : sources) {
             if (f.name.rfind(folder_name + "/level_", 0) != 0) continue;
-            mkdata::level_source level;
-            ASSERT_TRUE(mkdata::parse_level_text(f, &level, &error)) << error;
-            const int index = std::stoi(f.name.substr(folder_name.size() + 7, 2));
-            runs.push_back({episode.number, index, f.name, level.keys});
+            runs.push_back({episode.number, std::stoi(f.name.substr(folder_name.size() + 7, 2)), f.name, {}});
+            ASSERT_TRUE(mkdata::parse_level_text(f, &runs.back().text, &error)) << error;
         }
     }
 
@@ -73,24 +79,27 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScript)
     test_support::write_file("data/opdata/source.vkd", key);
 
     player.start();
+    int wrong_scripts = 0;  // in the block episode
     for (const level_run& r : runs) {
         SCOPED_TRACE(r.name);
         std::string error;
-        const std::vector<mkdata::key_step> steps = mkdata::parse_key_script(r.keys, &error);
+        const std::vector<mkdata::key_step> steps = mkdata::parse_key_script(r.text.keys, &error);
         ASSERT_FALSE(steps.empty()) << error;
-        player.enter_level(r.episode, r.level);
+        const levelplay::level_outcome solved = levelplay::play_level(r.episode, r.level, steps);
+        EXPECT_TRUE(solved.completed) << levelplay::outcome_line(solved);
         // The level ends on the script's last move, not before it.
-        for (size_t i = 0; i < steps.size(); i++) {
-            if (i > 0) {
-                ASSERT_NE(frame::level_phase, frame::phase_completed) << "completed before step " << i;
-            }
-            player.play({{steps[i].keys, steps[i].frames}});
-        }
-        player.release_keys();
-        EXPECT_TRUE(player.idle_until_phase(frame::phase_completed, 300));
+        EXPECT_TRUE(solved.completed_after_step < 0 || solved.completed_after_step == static_cast<int>(steps.size()) - 1)
+            << "completed after step " << solved.completed_after_step + 1 << " of " << steps.size();
         EXPECT_EQ(level::collectibles_taken, level::collectibles_total);
         EXPECT_EQ(level::character_dead, 0);
+        if (r.text.wrong_keys.empty()) continue;
+        if (r.episode == 2) ++wrong_scripts;
+        const levelplay::level_outcome wrong =
+            levelplay::play_level(r.episode, r.level, mkdata::parse_key_script(r.text.wrong_keys));
+        EXPECT_FALSE(wrong.completed) << levelplay::outcome_line(wrong);
     }
+    // Every level of the block episode has a wrong script.
+    EXPECT_EQ(wrong_scripts, 10);
 }
 
 }  // namespace

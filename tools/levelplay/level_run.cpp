@@ -28,6 +28,7 @@ level_outcome play_level(int episode, int level, const std::vector<mkdata::key_s
     enter_level(episode, level);
     for (size_t k = 0; k < steps.size(); ++k) {
         for (int i = 0; i < steps[k].frames; ++i) frame_with(steps[k].keys, &o);
+        if (o.completed_after_step < 0 && completed()) o.completed_after_step = static_cast<int>(k);
         if (step_report) step_report(static_cast<int>(k));
     }
     release_keys();

@@ -15,6 +15,7 @@ struct level_outcome {
     bool dead[level::character_count] = {};
     int32_t steps = 0;
     int frames = 0;  // the script's, and the idle frames after it
+    int completed_after_step = -1;  // the script's step that completed the level, -1 none
 };
 
 // Frames without keys after the script for the characters to reach the
