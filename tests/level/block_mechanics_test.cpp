@@ -440,18 +440,11 @@ protected:
     void SetUp() override
     {
         BlockTest::SetUp();
-        for (int n : {3, 43, 63, 137, 138}) {
-            char path[64];
-            snprintf(path, sizeof path, "data/sounds/w%03d.wav", n);
-            test_support::write_file(path, {0});
-        }
-        audio::init_audio();
-        files::sound_volume = 200;
+        test_support::start_test_audio({3, 43, 63, 137, 138});
     }
     void TearDown() override
     {
-        audio::shutdown_audio();
-        audio::audio_ok = 0;
+        test_support::stop_test_audio();
         BlockTest::TearDown();
     }
     test_support::temp_folder folder;

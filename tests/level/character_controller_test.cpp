@@ -726,18 +726,11 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        for (int n : {7, 24, 54, 80, 129, 143}) {
-            char path[64];
-            snprintf(path, sizeof path, "data/sounds/w%03d.wav", n);
-            test_support::write_file(path, {0});
-        }
-        audio::init_audio();
-        files::sound_volume = 200;
+        test_support::start_test_audio({7, 24, 54, 80, 129, 143});
     }
     void TearDown() override
     {
-        audio::shutdown_audio();
-        audio::audio_ok = 0;
+        test_support::stop_test_audio();
         ControllerTest::TearDown();
     }
     test_support::temp_folder folder;

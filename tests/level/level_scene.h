@@ -1,14 +1,18 @@
 #pragma once
 // Small hand-drawn levels for the level tests: terrain from a few lines of
 // ASCII art, and objects and characters placed by cell.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
+#include "audio/sound_bank.h"
 #include "core/episode_env.h"
 #include "core/level_records.h"
+#include "files/settings.h"
 #include "level/level_census.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace test_support {
 
@@ -36,6 +40,25 @@ inline void draw_terrain(std::initializer_list<const char*> lines, int x0 = 0, i
         }
         ++y;
     }
+}
+
+// Audio on the recording back end in the test's own folder, with an empty
+// sample file for each bank slot given; stop_test_audio ends it.
+inline void start_test_audio(std::initializer_list<int> slots)
+{
+    for (int n : slots) {
+        char path[64];
+        snprintf(path, sizeof path, "data/sounds/w%03d.wav", n);
+        write_file(path, {0});
+    }
+    audio::init_audio();
+    files::sound_volume = 200;
+}
+
+inline void stop_test_audio()
+{
+    audio::shutdown_audio();
+    audio::audio_ok = 0;
 }
 
 class LevelTest : public GameTest {

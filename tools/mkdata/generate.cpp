@@ -21,8 +21,6 @@ namespace mkdata {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code ec;
@@ -36,6 +34,8 @@ bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes)
     }
     return true;
 }
+
+namespace {
 
 bool read_file(const fs::path& path, std::vector<uint8_t>* bytes)
 {

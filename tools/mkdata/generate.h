@@ -1,6 +1,7 @@
 #pragma once
 // Writing the generated data under an output folder.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@ namespace mkdata {
 
 // The data version of the game the sample data is made for.
 constexpr uint32_t sample_data_version = 6;
+
+// Writes a file of the output, making its folders; false with a message on
+// stderr when it cannot.
+bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // OUT/data: sounds (samples and music), graphic (font and texture packs),
 // opdata (key stream, settings, shaders) and episode 1's record.

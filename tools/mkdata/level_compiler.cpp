@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "core/episode_env.h"
@@ -16,6 +15,7 @@
 #include "files/level_files.h"
 #include "files/texture_packs.h"
 #include "platform/system/system.h"
+#include "tools/mkdata/generate.h"
 #include "tools/mkdata/sample_key.h"
 
 namespace mkdata {
@@ -188,17 +188,6 @@ std::vector<std::string> sample_folders()
     return folders;
 }
 
-bool write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) std::fprintf(stderr, "mkdata: cannot write %s\n", path.string().c_str());
-    return static_cast<bool>(f);
-}
-
 }  // namespace
 
 bool episode_shows_layer1(const std::string& folder, bool* direct)
@@ -229,7 +218,7 @@ bool write_loose_level_layers(const std::string& out_dir)
             for (size_t k = 0; k < pngs.size(); k++) {
                 char file[64];
                 std::snprintf(file, sizeof file, "%s_level_%02d_layer%d.png", folder.c_str(), l, static_cast<int>(k + 1));
-                if (!write_bytes(fs::path(out_dir) / "pictures" / file, pngs[k])) return false;
+                if (!write_file(fs::path(out_dir) / "pictures" / file, pngs[k])) return false;
             }
         }
     }
@@ -249,17 +238,8 @@ bool write_sample_episodes(const std::string& out_dir)
         char name[16];
         std::snprintf(name, sizeof name, "ep_%.4d", episode.number);
         fs::path dir = fs::path(out_dir) / "data" / "episodes" / name;
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        for (const auto& [file, bytes] : compiled) {
-            std::ofstream f(dir / file, std::ios::binary | std::ios::trunc);
-            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            f.close();
-            if (!f) {
-                std::fprintf(stderr, "mkdata: cannot write %s\n", (dir / file).string().c_str());
-                return false;
-            }
-        }
+        for (const auto& [file, bytes] : compiled)
+            if (!write_file(dir / file, bytes)) return false;
     }
     return true;
 }
