@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,13 @@ std::string contents(const fs::path& p)
 TEST(MkdataRun, TwoRunsWriteTheSameFiles)
 {
     fs::path a = temp_folder("a"), b = temp_folder("b");
-    ASSERT_EQ(run_mkdata(a.string()), 0);
-    ASSERT_EQ(run_mkdata(b.string()), 0);
+    // The two runs side by side: each one takes a while.
+    int code_b = -1;
+    std::thread second([&] { code_b = run_mkdata(b.string()); });
+    const int code_a = run_mkdata(a.string());
+    second.join();
+    ASSERT_EQ(code_a, 0);
+    ASSERT_EQ(code_b, 0);
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(a)) {
         if (!e.is_regular_file()) continue;
