@@ -73,9 +73,8 @@ void enter_level(int episode, int level)
     level::selected_episode = episode;
     level::level_index = level;
     level::level_load_pending = 1;
-    shell::game_state = shell::state_play;
+    shell::change_state(shell::state_play);
     shell::play_entered = 1;
-    shell::state_entered = 1;
 }
 
 void run_frame(const std::vector<int>& keys)
