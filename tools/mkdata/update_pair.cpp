@@ -2,7 +2,6 @@
 // first level of episode 1 a new layer 1 and resets its results;
 // update_data2.vku brings a newer loading picture and a new picture to pack 1.
 #include <cstdio>
-#include <fstream>
 
 #include "files/key_stream.h"
 #include "files/update_files.h"
@@ -15,15 +14,6 @@
 namespace mkdata {
 
 namespace {
-
-bool write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) std::fprintf(stderr, "mkdata: cannot write %s\n", path.string().c_str());
-    return static_cast<bool>(f);
-}
 
 bool masked_png(const canvas& c, uint8_t start, std::vector<uint8_t>* out)
 {
@@ -78,9 +68,9 @@ bool write_sample_update(const std::string& out_dir)
          {"update.vkg", files::image_masked_png, 1, 0x13572468u, note}},
         {},
         {}};
-    return write_bytes(data_file(out_dir, files::level_update_path),
+    return write_file(data_file(out_dir, files::level_update_path),
                        files::make_level_update(sample_data_version, {first_level})) &&
-           write_bytes(data_file(out_dir, files::pack_update_path), files::make_pack_update(sample_data_version, packs));
+           write_file(data_file(out_dir, files::pack_update_path), files::make_pack_update(sample_data_version, packs));
 }
 
 }  // namespace mkdata
