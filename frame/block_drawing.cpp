@@ -49,7 +49,9 @@ place block_place(uint32_t index, level_object& o)
     switch (effect) {
     case effect_vanishing: return {x - 16, y - 16};
     case effect_sinking:
-        if (o.counter >= 0) o.sprite_rect.bottom -= 1;
+        // The picture shrinks to an empty rectangle, never past it: the
+        // frame the block goes inside the counter starts again at its top.
+        if (o.counter >= 0 && o.sprite_rect.bottom > o.sprite_rect.top) o.sprite_rect.bottom -= 1;
         return {x, y - o.counter + 60};
     case effect_rising:
         if (o.counter >= 0) o.sprite_rect.top -= 1;

@@ -60,8 +60,9 @@ level_object* block_carrier(const level_object& block)
 
 void check_object_links()
 {
-    const int end = object_count < max_objects ? object_count : max_objects;
-    for (int i = 1; i < end; ++i) {
+    // Every record, not only those before the first empty one: the object
+    // passes walk past an empty record.
+    for (int i = 1; i < max_objects; ++i) {
         level_object& o = level_objects[i];
         switch (o.kind) {
         case kind_block:

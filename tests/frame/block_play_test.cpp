@@ -297,7 +297,10 @@ TEST_F(BlockPlayTest, ABlockCaughtInAUCatcherComesOutOfItsMachineAndFallsOut)
     ASSERT_TRUE(frames_until([] { return obj(1).effect == level::effect_sinking; }, 60));
     EXPECT_EQ(obj(1).state, level::block_caught);
     EXPECT_EQ(obj(2).state, 14);
-    ASSERT_TRUE(frames_until([] { return obj(1).effect == level::effect_rising; }, 200));
+    // Sunk whole, its picture is an empty rectangle, not a negative one.
+    ASSERT_TRUE(frames_until([] { return obj(1).effect == level::effect_inside; }, 100));
+    EXPECT_EQ(obj(1).sprite_rect.bottom, obj(1).sprite_rect.top);
+    ASSERT_TRUE(frames_until([] { return obj(1).effect == level::effect_rising; }, 100));
     EXPECT_EQ(obj(1).cell_x, 41);
     EXPECT_EQ(obj(1).cell_y, 5);
     EXPECT_EQ(obj(2).state, 0);

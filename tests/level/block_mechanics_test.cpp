@@ -409,8 +409,13 @@ TEST_F(BlockTest, LinksFromTheLevelFileAreCheckedBeforeTheyAreFollowed)
     obj(gen).params[0] = 12;
     obj(gen).on = 1;
     census();
+    // A firing object after an empty record is checked too.
+    level::level_object& late = level::level_objects[level::max_objects - 1];
+    late.kind = level::kind_lever;
+    late.target_count = 30;
     level::check_object_links();
 
+    EXPECT_EQ(late.target_count, 20);
     EXPECT_EQ(obj(block).target_count, 0);
     EXPECT_EQ(obj(block).params[0], 0);
     EXPECT_EQ(obj(catcher).targets[0], 0);
