@@ -1,6 +1,7 @@
 #include "shell/frame_timer.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/program_state.h"
 #include "platform/system/system.h"
@@ -34,10 +35,22 @@ void reset_frame_timer()
 void timer_now()
 {
     frame_timer.now = static_cast<int64_t>(sys::counter());
-    // Multiply first; the division truncates. The frequency is never 0 here:
-    // the counter paces only after a positive frequency was read.
-    int64_t ticks = frame_timer.now - frame_timer.start;
-    frame_timer.elapsed_us = frame_timer.frequency > 0 ? ticks * 1000000 / frame_timer.frequency : 0;
+    // The microseconds of ticks * 1,000,000 / frequency, truncated, without
+    // forming the product: with a nanosecond counter it leaves 64 bits after
+    // about 2.5 hours without a frame (a minimised window). The frequency is
+    // never 0 here: the counter paces only after a positive frequency was read.
+    frame_timer.elapsed_us = 0;
+    const int64_t ticks = frame_timer.now - frame_timer.start;
+    const int64_t f = frame_timer.frequency;
+    if (f > 0) {
+        constexpr int64_t us_per_s = 1000000;
+        const int64_t whole_s = ticks / f;
+        const int64_t rest = ticks % f;  // |rest| < f, so rest * us_per_s fits while f < 9.2e12
+        if (whole_s > INT64_MAX / us_per_s || whole_s < -(INT64_MAX / us_per_s))
+            frame_timer.elapsed_us = whole_s > 0 ? INT64_MAX : -INT64_MAX;
+        else
+            frame_timer.elapsed_us = whole_s * us_per_s + rest * us_per_s / f;
+    }
     frame_timer.elapsed_ms = static_cast<double>(frame_timer.elapsed_us) / 1000.0;
 }
 

@@ -93,6 +93,29 @@ TEST_F(FrameTimerTest, MillisecondTimerDoesNotCatchUp)
     EXPECT_EQ(shell::last_tick, sys::tick_ms());
 }
 
+TEST_F(FrameTimerTest, LongPauseIsMeasuredWholeAndEndsTheWaitAtOnce)
+{
+    // Hours without a frame (the window in the background): the microsecond
+    // conversion must not overflow, and the frame after it must not wait.
+    shell::init_precise_timer(1);
+    const uint64_t hour_ns = 3600ull * 1000000000ull;
+    for (uint64_t hours : {3ull, 8ull, 24ull * 365ull}) {
+        sys::advance_fake_clock_ns(5 * 24 * hour_ns);  // the machine has been up a while
+        shell::frame_timer.start = static_cast<int64_t>(sys::counter());
+        sys::advance_fake_clock_ns(hours * hour_ns);
+        shell::timer_now();
+        int64_t ticks = shell::frame_timer.now - shell::frame_timer.start;
+        EXPECT_EQ(shell::frame_timer.elapsed_us, ticks / 1000) << hours;
+        EXPECT_GE(shell::frame_timer.elapsed_ms, hours * 3600.0 * 1000.0) << hours;
+
+        record::clear();
+        int64_t before = static_cast<int64_t>(sys::counter());
+        shell::pace_frame(2);
+        EXPECT_EQ(record::count("sys.sleep"), 0) << hours;
+        EXPECT_LT(shell::frame_timer.start - before, 1000000) << hours;  // a few readings, not hours
+    }
+}
+
 TEST_F(FrameTimerTest, FrequencyIsReadAgainEvery61stFrame)
 {
     shell::init_precise_timer(1);
