@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/system/system.h"
@@ -16,16 +17,21 @@ char scope_text[64] = "";
 
 // An abstract socket: the name lives in the kernel, not on disk, and goes away
 // with the process, so a crashed game never leaves a stale lock behind.
+// Abstract names are shared by every user of the machine, so the name holds
+// the user id and the display: one game per player and desktop.
 socklen_t make_address(const char* name, sockaddr_un* addr)
 {
     memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
-    const char prefix[] = "single-instance:";
+    const char* display = getenv("DISPLAY");
+    if (!display || !*display) display = getenv("WAYLAND_DISPLAY");
+    char player[96];
+    snprintf(player, sizeof player, "uid=%u display=%s:", static_cast<unsigned>(getuid()), display ? display : "");
+    const char* parts[] = {"single-instance:", player, scope_text, name};
     size_t room = sizeof addr->sun_path - 1;
     size_t len = 0;
-    for (size_t i = 0; prefix[i] != 0 && len < room; i++) addr->sun_path[1 + len++] = prefix[i];
-    for (size_t i = 0; scope_text[i] != 0 && len < room; i++) addr->sun_path[1 + len++] = scope_text[i];
-    for (size_t i = 0; name[i] != 0 && len < room; i++) addr->sun_path[1 + len++] = name[i];
+    for (const char* part : parts)
+        for (size_t i = 0; part[i] != 0 && len < room; i++) addr->sun_path[1 + len++] = part[i];
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
 }
 }  // namespace

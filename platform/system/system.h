@@ -149,7 +149,8 @@ void crt_srand(uint32_t seed);
 int crt_rand();
 
 // ---------------------------------------------------------------------------
-// Single instance (common): an abstract Unix socket named after the title.
+// Single instance (common): an abstract Unix socket named after the title,
+// the user id and the display, so each player on each display has one game.
 // acquire returns true for the first process. A later process connects,
 // sends "raise" and gets false. The first process's peek_message polls the
 // socket and restores and raises its window when asked.
