@@ -9,7 +9,11 @@ namespace sys::record_window {
 // a 1920 x 1080 screen.
 void reset();
 void post_message(uint32_t id, uintptr_t wparam = 0, intptr_t lparam = 0);
+// Holds or releases a key at once, outside any pump.
 void set_key(int vk, bool down);
+// A key event as the system delivers it: the next peek_message applies it,
+// with the rule for presses shorter than a frame.
+void post_key(int vk, bool down);
 void set_screen_size(int width, int height);
 window_proc_fn window_proc();
 

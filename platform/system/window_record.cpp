@@ -1,8 +1,10 @@
 // The recording window back end: no window, no events of its own. Tests post
 // messages and hold keys; every request of the game is logged.
 #include <deque>
+#include <utility>
 
 #include "platform/record/record_log.h"
+#include "platform/system/input_queue.h"
 #include "platform/system/system_record.h"
 
 namespace sys {
@@ -10,8 +12,9 @@ namespace sys {
 namespace {
 bool window_open = false;
 window_proc_fn proc = nullptr;
-std::deque<message> queue;
 bool keys[256] = {};
+// Key events posted by the test: the next pump applies them.
+std::deque<std::pair<int, bool>> key_events;
 int screen_w = 1920, screen_h = 1080;
 int back_w = 1920, back_h = 1080;
 }  // namespace
@@ -22,7 +25,8 @@ void reset()
 {
     window_open = false;
     proc = nullptr;
-    queue.clear();
+    input_queue::reset();
+    key_events.clear();
     for (bool& k : keys) k = false;
     screen_w = 1920;
     screen_h = 1080;
@@ -30,7 +34,9 @@ void reset()
     back_h = 1080;
 }
 
-void post_message(uint32_t id, uintptr_t wparam, intptr_t lparam) { queue.push_back({id, wparam, lparam}); }
+void post_message(uint32_t id, uintptr_t wparam, intptr_t lparam) { input_queue::post({id, wparam, lparam}); }
+
+void post_key(int vk, bool down) { key_events.emplace_back(vk & 0xFF, down); }
 
 void set_key(int vk, bool down)
 {
@@ -53,7 +59,7 @@ bool create_window(const char* title, window_proc_fn window_proc)
     ::record::addf("sys.create_window title=%s", title);
     window_open = true;
     proc = window_proc;
-    queue.push_back({msg_activate, 1, 0});  // as the real window: active when shown
+    input_queue::post({msg_activate, 1, 0});  // as the real window: active when shown
     return true;
 }
 
@@ -93,10 +99,13 @@ void* native_window() { return nullptr; }
 bool peek_message(message* out)
 {
     if (single_instance_poll_raise()) restore_and_raise_window();
-    if (queue.empty()) return false;
-    *out = queue.front();
-    queue.pop_front();
-    return true;
+    input_queue::begin_pump();
+    for (auto [vk, down] : key_events) {
+        keys[vk] = down;
+        input_queue::key_event(vk, down);
+    }
+    key_events.clear();
+    return input_queue::take(out);
 }
 
 intptr_t dispatch_message(const message& m) { return proc ? proc(m.id, m.wparam, m.lparam) : 0; }
@@ -104,7 +113,7 @@ intptr_t dispatch_message(const message& m) { return proc ? proc(m.id, m.wparam,
 void post_quit(int code)
 {
     ::record::addf("sys.post_quit code=%d", code);
-    queue.push_back({msg_quit, static_cast<uintptr_t>(code), 0});
+    input_queue::post({msg_quit, static_cast<uintptr_t>(code), 0});
 }
 
 intptr_t default_window_proc(uint32_t id, uintptr_t, intptr_t)
@@ -115,7 +124,7 @@ intptr_t default_window_proc(uint32_t id, uintptr_t, intptr_t)
 
 void show_cursor(bool visible) { ::record::addf("sys.show_cursor visible=%d", visible ? 1 : 0); }
 
-bool key_down(int vk) { return vk >= 0 && vk < 256 && keys[vk]; }
+bool key_down(int vk) { return vk >= 0 && vk < 256 && (keys[vk] || input_queue::key_tapped(vk)); }
 
 void message_box(const char* caption, const char* text)
 {

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <deque>
 
 #include "platform/system/fit.h"
+#include "platform/system/input_queue.h"
 #include "platform/system/system.h"
 
 namespace sys {
@@ -13,7 +13,6 @@ namespace sys {
 namespace {
 SDL_Window* window = nullptr;
 window_proc_fn proc = nullptr;
-std::deque<message> queue;
 int back_w = 1920, back_h = 1080;
 bool video_started = false;
 
@@ -95,7 +94,7 @@ int vk_from_keycode(SDL_Keycode key, SDL_Scancode scancode)
     return 0;
 }
 
-void push(uint32_t id, uintptr_t wparam, intptr_t lparam) { queue.push_back({id, wparam, lparam}); }
+void push(uint32_t id, uintptr_t wparam, intptr_t lparam) { input_queue::post({id, wparam, lparam}); }
 
 intptr_t mouse_lparam(int x, int y)
 {
@@ -130,7 +129,9 @@ void translate(const SDL_Event& e)
         default: break;
         }
         break;
+    case SDL_KEYUP: input_queue::key_event(e.key.keysym.scancode, false); break;
     case SDL_KEYDOWN: {
+        if (!e.key.repeat) input_queue::key_event(e.key.keysym.scancode, true);
         int vk = vk_from_keycode(e.key.keysym.sym, e.key.keysym.scancode);
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (alt && e.key.keysym.sym == SDLK_F4) {
@@ -240,14 +241,12 @@ void* native_window() { return window; }
 bool peek_message(message* out)
 {
     if (single_instance_poll_raise()) restore_and_raise_window();
+    input_queue::begin_pump();
     if (video_started) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
     }
-    if (queue.empty()) return false;
-    *out = queue.front();
-    queue.pop_front();
-    return true;
+    return input_queue::take(out);
 }
 
 intptr_t dispatch_message(const message& m) { return proc ? proc(m.id, m.wparam, m.lparam) : 0; }
@@ -263,7 +262,10 @@ bool key_down(int vk)
     if (!video_started) return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    auto held = [&](SDL_Scancode s) { return s != SDL_SCANCODE_UNKNOWN && s < count && state[s] != 0; };
+    // SDL's state is the key now; a tap since the last frame still counts.
+    auto held = [&](SDL_Scancode s) {
+        return s != SDL_SCANCODE_UNKNOWN && ((s < count && state[s] != 0) || input_queue::key_tapped(s));
+    };
     SDL_Scancode layout = layout_scancode(vk);
     if (layout != SDL_SCANCODE_UNKNOWN) return held(layout);
     for (const key_map& k : fixed_keys)

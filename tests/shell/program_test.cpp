@@ -215,6 +215,69 @@ TEST_F(ProgramTest, CloseEndsTheRunThroughShutdownWithCodeZero)
     EXPECT_LT(std::find(lines.begin(), lines.end(), "sys.create_window title=Tessmor Lumarindale"), icon);
 }
 
+// What one frame of the message loop sees: the messages waiting are handed
+// to the window procedure until none may be taken, then the frame reads the
+// buttons and the keys.
+struct frame_input {
+    bool left, right, space, digit;
+};
+frame_input next_frame()
+{
+    sys::message m;
+    while (sys::peek_message(&m)) sys::dispatch_message(m);
+    return {shell::mouse_left_down != 0, shell::mouse_right_down != 0, sys::key_down(sys::vk_space),
+            sys::key_down('2')};
+}
+
+// A touchpad tap, a fast typist, xdotool's click: the press and its release
+// reach the window between two frames. The next frame sees them down, the
+// one after sees them up; a press that frames saw is released at once.
+TEST_F(ProgramTest, PressAndReleaseInsideOneFrameAreSeenByTheNextFrame)
+{
+    ASSERT_TRUE(sys::create_window(shell::window_title, shell::window_proc));
+    next_frame();
+    struct button {
+        uint32_t down, up;
+        bool frame_input::*held;
+    };
+    for (button b : {button{sys::msg_lbuttondown, sys::msg_lbuttonup, &frame_input::left},
+                     button{sys::msg_rbuttondown, sys::msg_rbuttonup, &frame_input::right}}) {
+        sys::record_window::post_message(b.down);
+        sys::record_window::post_message(b.up);
+        sys::record_window::post_key(sys::vk_space, true);
+        sys::record_window::post_key(sys::vk_space, false);
+        frame_input f = next_frame();
+        EXPECT_TRUE(f.*b.held);
+        EXPECT_TRUE(f.space);
+        f = next_frame();
+        EXPECT_FALSE(f.*b.held);
+        EXPECT_FALSE(f.space);
+    }
+
+    // Held across frames: the release applies with the first frame after it.
+    sys::record_window::post_message(sys::msg_lbuttondown);
+    sys::record_window::post_key('2', true);
+    frame_input f = next_frame();
+    EXPECT_TRUE(f.left);
+    EXPECT_TRUE(f.digit);
+    EXPECT_TRUE(next_frame().digit);
+    sys::record_window::post_message(sys::msg_lbuttonup);
+    sys::record_window::post_key('2', false);
+    f = next_frame();
+    EXPECT_FALSE(f.left);
+    EXPECT_FALSE(f.digit);
+
+    // Two clicks between frames: each is seen, one frame apart.
+    for (int i = 0; i < 2; ++i) {
+        sys::record_window::post_message(sys::msg_lbuttondown);
+        sys::record_window::post_message(sys::msg_lbuttonup);
+    }
+    std::string seen;
+    for (int i = 0; i < 5; ++i) seen += next_frame().left ? 'D' : '.';
+    EXPECT_EQ(seen, "D.D..");
+    sys::destroy_window();
+}
+
 // Deactivated after a few frames, the loop only sleeps 100 ms per idle turn
 // and draws nothing; the test closes the window after three such sleeps.
 int hook_calls = 0;
