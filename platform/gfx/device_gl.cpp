@@ -30,6 +30,8 @@ pixel_shader* shader = nullptr;
 
 bool injected = false;
 std::vector<display_mode> injected_modes;
+bool desktop_injected = false;
+display_mode injected_desktop{};
 
 // The back buffer has no alpha channel, as the classic X8R8G8B8 one: blends
 // that read the destination's alpha see 1.
@@ -110,6 +112,24 @@ void release_objects()
 }
 
 bool video_ready() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+// Present waits for the vertical blank only when the desktop under the window
+// runs at 60 Hz. The window covers the desktop in its own mode, which is never
+// switched: at 50 Hz waiting would slow the game down, at 75 to 144 Hz it
+// would judder against the pacing. At those rates (or an unknown one) the
+// frame pacing alone keeps the 60 frames a second.
+void apply_swap_interval()
+{
+    int hz = 0;
+    if (desktop_injected) {
+        hz = injected_desktop.refresh_rate;
+    } else {
+        int display = SDL_GetWindowDisplayIndex(window);
+        SDL_DisplayMode m;
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &m) == 0) hz = m.refresh_rate;
+    }
+    SDL_GL_SetSwapInterval(hz == 60 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -196,6 +216,10 @@ bool adapter_mode(int index, display_mode* out)
 
 bool adapter_current_mode(display_mode* out)
 {
+    if (desktop_injected) {
+        *out = injected_desktop;
+        return true;
+    }
     SDL_DisplayMode m;
     if (!video_ready() || SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
     *out = {m.w, m.h, m.refresh_rate};
@@ -206,6 +230,12 @@ void inject_adapter_modes(const display_mode* modes, int count)
 {
     injected = count >= 0;
     injected_modes.assign(modes, modes + (count > 0 ? count : 0));
+}
+
+void inject_desktop_mode(const display_mode* mode)
+{
+    desktop_injected = mode != nullptr;
+    if (mode) injected_desktop = *mode;
 }
 
 // --- device ------------------------------------------------------------------
@@ -229,7 +259,7 @@ int device_create(void* native_window, const device_params& p)
         device_release();
         return err_not_available;
     }
-    SDL_GL_SetSwapInterval(1);
+    apply_swap_interval();
     glGenSamplers(1, &sampler_sprite);
     glSamplerParameteri(sampler_sprite, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_sprite, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -276,6 +306,7 @@ int device_reset(const device_params& p)
         return err_invalid_call;
     gl::flush_sprites();
     if (!make_back_buffer(p.width, p.height)) return fail;
+    apply_swap_interval();
     params = p;
     cooperative = ok;
     sys::set_back_buffer_size(p.width, p.height);

@@ -38,6 +38,8 @@ bool adapter_mode(int index, display_mode* out);
 bool adapter_current_mode(display_mode* out);
 // Tests replace the adapter's list; a negative count returns to the real one.
 void inject_adapter_modes(const display_mode* modes, int count);
+// Tests replace the desktop's mode; null returns to the real one.
+void inject_desktop_mode(const display_mode* mode);
 
 // ---------------------------------------------------------------------------
 // The device.

@@ -66,6 +66,8 @@ surface back_buffer{0, 1920, 1080, nullptr, {}};
 surface* render_target = nullptr;
 bool injected = false;
 std::vector<display_mode> injected_modes;
+bool desktop_injected = false;
+display_mode injected_desktop{};
 int failing_creates = 0, failing_resets = 0, failing_sprite = 0;
 bool failing_line = false;
 int failing_target = 0;
@@ -122,6 +124,7 @@ void reset()
     render_target = nullptr;
     injected = false;
     injected_modes.clear();
+    desktop_injected = false;
     failing_creates = failing_resets = failing_sprite = 0;
     failing_line = false;
     failing_target = 0;
@@ -159,6 +162,10 @@ bool adapter_mode(int index, display_mode* out)
 
 bool adapter_current_mode(display_mode* out)
 {
+    if (desktop_injected) {
+        *out = injected_desktop;
+        return true;
+    }
     int w = 0, h = 0;
     sys::screen_size(&w, &h);
     *out = {w, h, 60};
@@ -169,6 +176,12 @@ void inject_adapter_modes(const display_mode* modes, int count)
 {
     injected = count >= 0;
     injected_modes.assign(modes, modes + (count > 0 ? count : 0));
+}
+
+void inject_desktop_mode(const display_mode* mode)
+{
+    desktop_injected = mode != nullptr;
+    if (mode) injected_desktop = *mode;
 }
 
 // --- device ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The OpenGL back end on a real context (headless: SDL's offscreen driver on
 // Mesa). Small targets are drawn, read back and compared with values worked
 // out by hand.
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -465,6 +466,30 @@ TEST_F(GlTest, AdapterModesAreInjectable)
     EXPECT_FALSE(gfx::adapter_mode(2, &m));
     gfx::inject_adapter_modes(nullptr, -1);
     EXPECT_GE(gfx::adapter_mode_count(), 1);
+}
+
+// Present waits for the vertical blank only on a 60 Hz desktop; at any other
+// rate the frame pacing alone keeps 60 frames a second. The rate is read
+// again when the device is reset.
+TEST_F(GlTest, SwapIntervalFollowsTheDesktopRefreshRate)
+{
+    struct row {
+        int hz;
+        int interval;
+    };
+    const row rows[] = {{60, 1}, {50, 0}, {75, 0}, {144, 0}, {0, 0}};
+    for (const row& r : rows) {
+        const gfx::display_mode desktop{8, 8, r.hz};
+        gfx::inject_desktop_mode(&desktop);
+        gfx::device_release();
+        ASSERT_EQ(gfx::device_create(sys::native_window(), {8, 8, 0}), gfx::ok);
+        EXPECT_EQ(SDL_GL_GetSwapInterval(), r.interval) << r.hz << " Hz";
+    }
+    const gfx::display_mode desktop{8, 8, 60};
+    gfx::inject_desktop_mode(&desktop);
+    ASSERT_EQ(gfx::device_reset({8, 8, 0}), gfx::ok);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
+    gfx::inject_desktop_mode(nullptr);
 }
 
 }  // namespace
