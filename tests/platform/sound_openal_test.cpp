@@ -1,5 +1,7 @@
 // The OpenAL back end on OpenAL Soft's loopback device: the mix is rendered
 // into memory and measured.
+#include <AL/al.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <dirent.h>
@@ -32,6 +34,22 @@ bool write_tone(const std::string& path, int format, int rate, int frames, doubl
     if (!f) return false;
     std::vector<float> pcm(static_cast<size_t>(frames));
     for (int i = 0; i < frames; i++) pcm[static_cast<size_t>(i)] = static_cast<float>(amplitude * std::sin(i * 2 * M_PI * 441.0 / rate));
+    sf_writef_float(f, pcm.data(), frames);
+    sf_close(f);
+    return true;
+}
+
+// Stereo Ogg Vorbis music with the tone in the left channel only.
+bool write_left_only_music(const std::string& path, int frames)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    std::vector<float> pcm(static_cast<size_t>(frames) * 2, 0.0f);
+    for (int i = 0; i < frames; i++) pcm[static_cast<size_t>(i) * 2] = static_cast<float>(0.5 * std::sin(i * 2 * M_PI * 441.0 / 44100));
     sf_writef_float(f, pcm.data(), frames);
     sf_close(f);
     return true;
@@ -206,6 +224,30 @@ TEST_F(OpenalTest, StreamPlaysOnWhileTheMainThreadSleeps)
     for (size_t i = 1; i < levels.size(); i++)
         if (levels[i] > 500) sounding++;
     EXPECT_GE(sounding, 22);
+}
+
+// Stereo music plays its two channels straight to the two outputs, never
+// through the panning (or a listener's forced HRTF) that would smear the left
+// channel into the right one on headphones.
+TEST_F(OpenalTest, StereoMusicPlaysItsChannelsDirectly)
+{
+    std::string music = dir + "/left.ogg";
+    ASSERT_TRUE(write_left_only_music(music, out_rate));
+    snd::stream_id st = snd::stream_create(music.c_str(), false);
+    ALint direct = AL_FALSE;
+    alGetSourcei(snd::stream_source(st), AL_DIRECT_CHANNELS_SOFT, &direct);
+    EXPECT_EQ(direct, AL_TRUE);
+    snd::stream_play(st);
+    std::vector<int16_t> pcm(4096 * 2);
+    snd::render_loopback(pcm.data(), 1024);  // past the start ramp
+    snd::render_loopback(pcm.data(), 4096);
+    std::vector<int16_t> left, right;
+    for (size_t i = 0; i < pcm.size(); i += 2) {
+        left.push_back(pcm[i]);
+        right.push_back(pcm[i + 1]);
+    }
+    ASSERT_GT(rms_of(left), 5000);
+    EXPECT_LT(rms_of(right), rms_of(left) / 1000);
 }
 
 int open_descriptors_to(const std::string& path)
