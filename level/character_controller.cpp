@@ -137,6 +137,20 @@ void complete_level()
     play_effect(audio::sample_level_completed);
 }
 
+// Control never stays with a character that is not there: one that comes
+// back while the active one is away takes it.
+void take_control_from_the_absent(int c)
+{
+    if (active_valid() && characters[active_character].present) return;
+    if (active_valid()) characters[active_character].active = 0;
+    characters[c].active = 1;
+    if (c != active_character) {
+        frame::switch_blink_value = -200;
+        frame::switch_blink_count = 3;
+    }
+    active_character = c;
+}
+
 void reappear_waiting()
 {
     for (int c = 0; c < character_count; ++c) {
@@ -161,6 +175,7 @@ void reappear_waiting()
         // Still teleporting: the test of its last frame runs again.
         ch.frames_left = 69;
         start_event_animation(c, event_animation::teleport_a_arrival);
+        take_control_from_the_absent(c);
     }
 }
 
@@ -202,14 +217,16 @@ void run_idle_timers()
     }
 }
 
+// The next present character after `current`; `current` itself when none
+// is present (a lone character that vanished keeps control while it waits).
 int next_present_after(int current)
 {
     int i = current;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < character_count; ++step) {
         i = (i + 1) % character_count;
-        if (characters[i].present) break;
+        if (characters[i].present) return i;
     }
-    return i;
+    return current;
 }
 
 }  // namespace

@@ -570,6 +570,65 @@ TEST_F(ControllerTest, CharacterWhoseCellsAreTakenWaitsAndComesBack)
     EXPECT_EQ(ch(0).state, 1);
 }
 
+// Control never rests with a character that is not there: a lone character
+// that vanishes keeps it, and one that comes back while the active one is
+// away takes it back.
+TEST_F(ControllerTest, ControlStaysWithThoseWhoCanTakeIt)
+{
+    floor_row(12);
+    add_teleport_pair(level::kind_teleport_a, 9, 9, 39, 9);
+    census();
+    // Teleport A for the active character; its cells, and its origin's, are
+    // taken before the end, so it vanishes.
+    auto vanish = [&](int c, int to_x, int from_x, int y) {
+        tap(sys::vk_return);
+        run(70);
+        ASSERT_EQ(ch(c).cell_x, to_x);
+        level::grid_set_block(to_x, y, 99 - c);
+        level::grid_set_block(from_x, y, 97 - c);
+        run(69);
+        ASSERT_EQ(ch(c).present, 0);
+    };
+    auto moves_right = [&](int c) {
+        press(sys::vk_right);
+        run(1);
+        release(sys::vk_right);
+        return ch(c).state == 2;
+    };
+
+    // Alone.
+    start_characters({{10, 10}});
+    vanish(0, 40, 10, 10);
+    EXPECT_EQ(level::active_character, 0);
+    level::grid_clear_block(40, 10, 99);
+    run(70);  // back, and its teleport's last frame ran again
+    ASSERT_EQ(ch(0).present, 1);
+    ASSERT_EQ(ch(0).state, 1);
+    EXPECT_EQ(ch(0).active, 1);
+    EXPECT_TRUE(moves_right(0)) << "the keys move it again";
+
+    // Two: the first vanishes and control passes on; then the second
+    // vanishes too, and the first, coming back, takes control.
+    fresh_level(2);
+    floor_row(12);
+    floor_row(6, 15, 55);
+    add_teleport_pair(level::kind_teleport_a, 9, 9, 39, 9);
+    add_teleport_pair(level::kind_teleport_a, 19, 3, 49, 3);
+    census();
+    start_characters({{10, 10}, {20, 4}});
+    vanish(0, 40, 10, 10);
+    ASSERT_EQ(level::active_character, 1);
+    vanish(1, 50, 20, 4);
+    EXPECT_EQ(level::active_character, 1);
+    level::grid_clear_block(40, 10, 99);
+    run(70);
+    ASSERT_EQ(ch(0).present, 1);
+    EXPECT_EQ(level::active_character, 0);
+    EXPECT_EQ(ch(0).active, 1);
+    EXPECT_EQ(ch(1).active, 0);
+    EXPECT_TRUE(moves_right(0));
+}
+
 TEST_F(ControllerTest, TeleportBIntoABlockCrushes)
 {
     floor_row(12);
