@@ -21,6 +21,11 @@ void init_character_start(int c, int32_t px_x, int32_t px_y)
     // Without this an absent character would still count as waiting and
     // reappear at the teleport of an earlier level.
     ch.waiting = 0;
+    // No teleport cells (-1, outside the grid): a character that vanishes
+    // comes back only at cells this level's teleports recorded, never at a
+    // destination left over from an earlier level.
+    ch.tp_from_x = ch.tp_from_y = -1;
+    ch.tp_to_x = ch.tp_to_y = -1;
     ch.frames_left = 0;
     ch.fall_count = 0;
     ch.post_move_timer = 0;

@@ -629,6 +629,33 @@ TEST_F(ControllerTest, ControlStaysWithThoseWhoCanTakeIt)
     EXPECT_TRUE(moves_right(0));
 }
 
+// Teleport cells belong to one level: a level start forgets those of the
+// last one, so a character comes back only where this level sent it.
+TEST_F(ControllerTest, LevelStartForgetsTheTeleportCellsOfTheLastLevel)
+{
+    ch(0).tp_from_x = 30;
+    ch(0).tp_from_y = 10;
+    ch(0).tp_to_x = 50;
+    ch(0).tp_to_y = 10;
+    floor_row(12);
+    add_static(level::kind_teleport_a, 9, 9);  // no partner: it sends nowhere
+    census();
+    start_characters({{10, 10}});
+    EXPECT_LT(ch(0).tp_to_x, 0);
+    EXPECT_LT(ch(0).tp_from_x, 0);
+
+    tap(sys::vk_return);
+    run(70);
+    level::grid_set_block(10, 10, 99);
+    run(69);
+    EXPECT_EQ(ch(0).present, 0) << "no stale destination to come back at";
+    level::grid_clear_block(10, 10, 99);
+    run(1);
+    EXPECT_EQ(ch(0).present, 1);
+    EXPECT_EQ(ch(0).cell_x, 10);
+    EXPECT_EQ(ch(0).cell_y, 10);
+}
+
 TEST_F(ControllerTest, TeleportBIntoABlockCrushes)
 {
     floor_row(12);
