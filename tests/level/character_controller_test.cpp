@@ -593,7 +593,7 @@ TEST_F(ControllerTest, ControlStaysWithThoseWhoCanTakeIt)
         press(sys::vk_right);
         run(1);
         release(sys::vk_right);
-        return ch(c).state == 2;
+        return ch(c).state == level::state_walk_right;
     };
 
     // Alone.
@@ -603,7 +603,7 @@ TEST_F(ControllerTest, ControlStaysWithThoseWhoCanTakeIt)
     level::grid_clear_block(40, 10, 99);
     run(70);  // back, and its teleport's last frame ran again
     ASSERT_EQ(ch(0).present, 1);
-    ASSERT_EQ(ch(0).state, 1);
+    ASSERT_EQ(ch(0).state, level::state_idle_front);
     EXPECT_EQ(ch(0).active, 1);
     EXPECT_TRUE(moves_right(0)) << "the keys move it again";
 
