@@ -18,42 +18,13 @@
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_openal.h"
 #include "tests/platform/sound_contract.h"
+#include "tests/platform/sound_files.h"
 
 namespace {
 
 constexpr int out_rate = 44100;
 
-// A sine tone written by libsndfile: WAV (16-bit) or Ogg Vorbis.
-bool write_tone(const std::string& path, int format, int rate, int frames, double amplitude)
-{
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return false;
-    std::vector<float> pcm(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; i++) pcm[static_cast<size_t>(i)] = static_cast<float>(amplitude * std::sin(i * 2 * M_PI * 441.0 / rate));
-    sf_writef_float(f, pcm.data(), frames);
-    sf_close(f);
-    return true;
-}
-
-// Stereo Ogg Vorbis music with the tone in the left channel only.
-bool write_left_only_music(const std::string& path, int frames)
-{
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return false;
-    std::vector<float> pcm(static_cast<size_t>(frames) * 2, 0.0f);
-    for (int i = 0; i < frames; i++) pcm[static_cast<size_t>(i) * 2] = static_cast<float>(0.5 * std::sin(i * 2 * M_PI * 441.0 / 44100));
-    sf_writef_float(f, pcm.data(), frames);
-    sf_close(f);
-    return true;
-}
+using test_support::write_tone;
 
 double rms_of(const std::vector<int16_t>& pcm)
 {
@@ -232,7 +203,7 @@ TEST_F(OpenalTest, StreamPlaysOnWhileTheMainThreadSleeps)
 TEST_F(OpenalTest, StereoMusicPlaysItsChannelsDirectly)
 {
     std::string music = dir + "/left.ogg";
-    ASSERT_TRUE(write_left_only_music(music, out_rate));
+    ASSERT_TRUE(write_tone(music, SF_FORMAT_OGG | SF_FORMAT_VORBIS, out_rate, out_rate, 0.5, 2, true));
     snd::stream_id st = snd::stream_create(music.c_str(), false);
     ALint direct = AL_FALSE;
     alGetSourcei(snd::stream_source(st), AL_DIRECT_CHANNELS_SOFT, &direct);

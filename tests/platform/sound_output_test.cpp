@@ -4,20 +4,18 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_openal.h"
+#include "tests/platform/sound_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -81,29 +79,13 @@ TEST_F(SoundOutputTest, StartWithoutAnOutputIsQuietAndHeadphonesGetNoHrtf)
     }
 }
 
-// Long looping music, written by libsndfile.
-bool write_music(const std::string& path)
-{
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return false;
-    std::vector<float> pcm(44100 * 2 * 2);
-    for (size_t i = 0; i < pcm.size(); i++) pcm[i] = static_cast<float>(0.3 * std::sin(static_cast<double>(i) * 0.03));
-    sf_writef_float(f, pcm.data(), 44100 * 2);
-    sf_close(f);
-    return true;
-}
-
 // A device unplugged (a USB headset, a sound server that restarts): the
 // music stops refilling instead of spinning, one line says so, and sound
 // comes back on a device opened again once one is there.
 TEST_F(SoundOutputTest, UnpluggedOutputStopsTheMusicOnceAndComesBack)
 {
     const std::string music = dir + "/music.ogg";
-    ASSERT_TRUE(write_music(music));
+    ASSERT_TRUE(test_support::write_tone(music, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 44100 * 2, 0.3, 2));
     ASSERT_TRUE(snd::init(44100));
     snd::set_stream_volume(4000);
     snd::stream_id st = snd::stream_create(music.c_str(), true);
