@@ -29,3 +29,48 @@ e2e_workspace() {
   cd "$work"
   "$1" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
 }
+
+# Every wait below has a generous ceiling: a loaded machine (CI runs on two
+# cores, with the sanitizers) may take many times longer than a quiet one, and
+# a wait that gives up early fails good work at random. They need $work.
+
+game_window_shown() { shown "Tessmor Lumarindale"; }
+
+shots_taken() { ls "$work/screenshots" 2>/dev/null | wc -l; }
+more_shots_than() { [ "$(shots_taken)" -gt "$1" ]; }
+
+# Takes a screenshot with Ctrl+P and names it in $shot. The keys are given
+# again every few seconds until the file is there, for at most $1 seconds: a
+# press that reached the window while the game was still loading is not lost
+# for good. The first screenshot is also the sign that the game runs its
+# frames and reads the keys (none is taken while it loads or plays the intro).
+take_screenshot() {
+  local end=$(( $(date +%s) + $1 )) before
+  before=$(shots_taken)
+  while [ "$(date +%s)" -lt "$end" ]; do
+    screenshot
+    if wait_until 5 more_shots_than "$before"; then
+      shot="screenshots/$(ls -t "$work/screenshots" | head -1)"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Screenshots until two in a row are the same picture and it is not blank
+# (64 colours or more), for at most $2 seconds: a screen that has faded in
+# and holds still. e2e_inspect is $1; the last one is named in $shot.
+take_settled_screenshot() {
+  local inspect=$1 end=$(( $(date +%s) + $2 )) last="" colours
+  while [ "$(date +%s)" -lt "$end" ]; do
+    take_screenshot 60 || return 1
+    colours=$("$inspect" picture "$shot" | cut -d' ' -f3)
+    if [ -n "$last" ] && [ "${colours:-0}" -ge 64 ]; then
+      "$inspect" differ "$last" "$shot" >/dev/null
+      [ $? = 1 ] && return 0  # 1: the same picture
+    fi
+    last=$shot
+    sleep 0.5
+  done
+  return 1
+}

@@ -9,63 +9,45 @@ set -u
 e2e_isolate "$@"
 game="$1"
 mkdata="$2"
-work=$(mktemp -d)
-# Whatever happens, no game started here outlives the test.
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
 # The start-up loads the packs, pictures and shaders: the sample data.
-"$mkdata" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+e2e_workspace "$mkdata"
+# Screenshots, the sign that the game is up, go into the data's own folder.
+[ -d screenshots ] || fail "mkdata made no screenshots folder"
 
-wait_for_window() {
-  for _ in $(seq 1 300); do
-    xdotool search --onlyvisible --name "^Tessmor Lumarindale$" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to 60 s for the process to end; its exit code goes to $code.
-wait_exit() {
-  local pid=$1
-  for _ in $(seq 1 600); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
-  code=timeout
+# Each case waits until the game runs its frames and reads the keys (its
+# first screenshot is saved), however long a loaded machine makes the start.
+start_game() {
+  "$game" &
+  pid=$!
+  wait_until 120 game_window_shown || fail "no window ($1)"
+  take_screenshot 300 || fail "the game did not come up ($1)"
 }
 
 run_case() {
-  local keys="$1"
-  "$game" &
-  local pid=$!
-  wait_for_window || fail "no window ($keys)"
-  sleep 1
-  xdotool key $keys
-  wait_exit $pid
-  [ "$code" = "0" ] || fail "$keys ended with $code"
-  echo "ok: $keys ends the game with 0"
+  local name="$1"
+  shift
+  start_game "$name"
+  "$@"
+  wait_exit $pid 120
+  [ "$code" = "0" ] || fail "$name ended with $code"
+  echo "ok: $name ends the game with 0"
 }
 
-run_case Pause
-run_case alt+F4
+run_case Pause press Pause
+run_case Alt+F4 chord alt F4
 
-"$game" &
-first=$!
-wait_for_window || fail "no window (single instance)"
-sleep 1
+start_game "single instance"
+first=$pid
 start=$(date +%s%N)
-"$game"
+# A guard that let the second one through would keep it running: it gets a
+# ceiling of its own.
+timeout 300 "$game"
 second_code=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$second_code" = "0" ] || fail "second instance ended with $second_code"
 kill -0 $first 2>/dev/null || fail "the first instance ended"
 echo "ok: second instance left with 0 after ${elapsed_ms} ms"
-xdotool key Pause
-wait_exit $first
+press Pause
+wait_exit $first 120
 [ "$code" = "0" ] || fail "first instance ended with $code"
 echo "e2e: all cases passed"

@@ -33,7 +33,7 @@ stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &
 pid=$!
-wait_until 30 xdotool search --onlyvisible --name "^Tessmor Lumarindale$" || fail "no window"
+wait_until 120 game_window_shown || fail "no window"
 
 # 1. The loading states come first, then the intro.
 "$inspect" watch-intro "$work" 90 intro.png || fail "the intro's frames did not appear"
@@ -42,26 +42,18 @@ stage "intro playing"
 # 2. Esc, held as a player holds it.
 press Escape
 # 3. Screenshots are taken only once the intro states are left.
-menu_shot=screenshots/scr_001.jpg
-for _ in $(seq 1 40); do
-  [ -f "$menu_shot" ] && break
-  screenshot
-  sleep 0.5
-done
-[ -f "$menu_shot" ] || fail "no screenshot after Esc: the menu did not come"
+take_screenshot 180 || fail "no screenshot after Esc: the menu did not come"
+menu_shot=$shot
 stage "Esc: the menu, screenshot $menu_shot"
 "$inspect" differ intro.png "$menu_shot" >/dev/null || fail "the menu's screenshot looks like the intro"
 # The menu comes up out of black; once it is up the screen shows no intro.
-sleep 3
-"$inspect" grab menu.png || fail "cannot read the screen"
-"$inspect" differ intro.png menu.png >/dev/null || fail "the screen still shows the intro"
+no_intro_shown() { "$inspect" grab menu.png && "$inspect" differ intro.png menu.png; }
+wait_until 120 no_intro_shown || fail "the screen still shows the intro"
 stage "the menu differs from the intro"
 
 # 4. Pause ends the game.
-xdotool key Pause
-wait_until 30 test ! -d "/proc/$pid" || fail "the game did not end on Pause"
-wait "$pid"
-code=$?
+press Pause
+wait_exit "$pid" 120
 [ "$code" = 0 ] || { cat game.out; fail "exit code $code"; }
 [ "$(stat -c %s data/opdata/setting.vkd)" = 37 ] || fail "no settings file written"
 [ "$(cd data/sounds && md5sum *.vkm)" = "$music_before" ] || fail "music files changed"

@@ -34,6 +34,8 @@ fail() {
   [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
   exit 1
 }
+# The screen is plainly another picture than the menu grabbed in menu.png.
+login_shown() { "$inspect" grab now.png && "$inspect" differ menu.png now.png; }
 stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
 
 accounts() { "$inspect" accounts "$work"; }
@@ -62,35 +64,31 @@ press_until() {
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &
 pid=$!
-wait_until 30 xdotool search --onlyvisible --name "^Tessmor Lumarindale$" || fail "no window"
+wait_until 120 game_window_shown || fail "no window"
 
-# 1. Screenshots are not taken while the game loads: the first one that
-# appears shows the menu.
-menu_shot=screenshots/scr_001.jpg
-for _ in $(seq 1 60); do
-  [ -f "$menu_shot" ] && break
-  screenshot
-  sleep 0.5
-done
-[ -f "$menu_shot" ] || fail "no screenshot in the menu"
-# The menu comes up out of black: the picture that counts is taken once the
-# cover has faded.
-sleep 3
-screenshot
-menu_shot=screenshots/scr_002.jpg
-wait_until 5 test -f "$menu_shot" || fail "no second screenshot in the menu"
+# 1. Screenshots are not taken while the game loads: the first one shows the
+# menu. The menu comes up out of black: the picture that counts is the one
+# taken once the cover has faded and the screen holds still.
+take_screenshot 300 || fail "no screenshot in the menu"
+take_settled_screenshot "$inspect" 180 || fail "the menu did not settle"
+menu_shot=$shot
 stage "main menu, screenshot $menu_shot"
 
 # 2. Items in the 1920x1080 design space, which this screen shows 1:1 (Czech,
-# the sample settings' language): "Hráči" is item 2, rows 441..515.
-click_at 965 478
-sleep 0.5
+# the sample settings' language): "Hráči" is item 2, rows 441..515. The
+# login screen is a picture of its own: the name is typed once it shows.
+"$inspect" grab menu.png || fail "the screen cannot be read"
+for _ in 1 2 3 4 5; do
+  click_at 965 478
+  wait_until 30 login_shown && break
+done
+login_shown || fail "the login screen did not open"
 for k in t e s t e r; do press "$k"; done
 press Return
 # The create prompt: A ("ano") in Czech.
 sleep 0.5
 press a
-wait_until 10 account_is "TESTER 1 1" || fail "account not created: $(accounts)"
+wait_until 60 account_is "TESTER 1 1" || fail "account not created: $(accounts)"
 stage "login: account TESTER created"
 
 # 3. The success message shows for 75 frames, then the menu; "Pokračovat ve
@@ -99,7 +97,7 @@ stage "login: account TESTER created"
 # A slow machine runs fewer frames a second, so each step is tried again
 # until the level's launch is booked: a click at x 960 does nothing in the
 # book, and Enter does nothing in the menu.
-end=$(( $(date +%s) + 60 ))
+end=$(( $(date +%s) + 240 ))
 until launched 0 >/dev/null 2>&1; do
   [ "$(date +%s)" -lt "$end" ] || fail "level 1 did not start (stats: $(stats 0))"
   click_at 960 328
@@ -111,29 +109,23 @@ stage "book page left, level 1 started"
 
 # 4. The level fades in; Right walks to the door and its held repeat keeps
 # walking.
-sleep 3
-screenshot
-level_shot=screenshots/level_001_scr_001.jpg
-wait_until 5 test -f "$level_shot" || fail "no screenshot in the level"
+take_settled_screenshot "$inspect" 180 || fail "the level did not settle"
+level_shot=$shot
 xdotool keydown Right
-wait_until 30 completed
+wait_until 180 completed
 done_walking=$?
 xdotool keyup Right
 [ $done_walking = 0 ] || fail "level 1 not completed (stats: $(stats 0))"
 stage "level 1 completed"
 
 # 5. The results screen; Enter goes on to level 2 of the episode.
-sleep 1
-press_until 20 2 Return launched 1 || fail "level 2 did not start (stats: $(stats 1))"
+press_until 120 2 Return launched 1 || fail "level 2 did not start (stats: $(stats 1))"
 account_is "TESTER 2 2" || fail "account after level 1: $(accounts)"
 stage "results left, level 2 started"
 
 # 6. Pause ends the game.
-sleep 1
-xdotool key Pause
-wait_until 30 test ! -d "/proc/$pid" || fail "the game did not end on Pause"
-wait "$pid"
-code=$?
+press Pause
+wait_exit "$pid" 120
 [ "$code" = 0 ] || { cat game.out; fail "exit code $code"; }
 stage "Pause: exit code 0"
 

@@ -10,15 +10,16 @@ chord() { xdotool keydown "$1" keydown "$2"; sleep 0.08; xdotool keyup "$2" keyu
 # A left click at screen position ($1, $2), the button held about 120 ms.
 click() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.1; }
 
-# Runs the command every 0.1 s until it succeeds, for at most $1 seconds.
+# Runs the command every 0.1 s until it succeeds, for at most $1 seconds of
+# the clock (on a loaded machine the command itself may take a while).
 wait_until() {
-  local limit=$(( $1 * 10 ))
+  local end=$(( $(date +%s) + $1 ))
   shift
-  for _ in $(seq 1 "$limit"); do
+  while :; do
     "$@" >/dev/null 2>&1 && return 0
+    [ "$(date +%s)" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # The visible windows named exactly $1.
@@ -33,17 +34,15 @@ focus_window() {
   sleep 0.2
 }
 
-# Waits up to 20 s for the process to end; its exit code goes to $code.
+# Waits up to $2 seconds (20 when not given) for the process to end; its
+# exit code goes to $code ("timeout" when it did not end: it is killed).
 wait_exit() {
   local pid=$1
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
-  code=timeout
+  if wait_until "${2:-20}" eval '! kill -0 "$pid"'; then
+    wait "$pid"
+    code=$?
+  else
+    kill -9 "$pid" 2>/dev/null
+    code=timeout
+  fi
 }
