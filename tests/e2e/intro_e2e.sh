@@ -47,7 +47,7 @@ menu_shot=$shot
 stage "Esc: the menu, screenshot $menu_shot"
 "$inspect" differ intro.png "$menu_shot" >/dev/null || fail "the menu's screenshot looks like the intro"
 # The menu comes up out of black; once it is up the screen shows no intro.
-no_intro_shown() { "$inspect" grab menu.png && "$inspect" differ intro.png menu.png; }
+no_intro_shown() { "$inspect" grab menu.png && "$inspect" differ intro.png menu.png >/dev/null; }
 wait_until 120 no_intro_shown || fail "the screen still shows the intro"
 stage "the menu differs from the intro"
 

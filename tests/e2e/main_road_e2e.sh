@@ -35,7 +35,7 @@ fail() {
   exit 1
 }
 # The screen is plainly another picture than the menu grabbed in menu.png.
-login_shown() { "$inspect" grab now.png && "$inspect" differ menu.png now.png; }
+login_shown() { "$inspect" grab now.png && "$inspect" differ menu.png now.png >/dev/null; }
 stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
 
 accounts() { "$inspect" accounts "$work"; }
