@@ -16,6 +16,8 @@ extern int32_t scene_fade_step;
 
 // Steps taken and the level clock in this attempt; time_ms follows the clock.
 extern int32_t step_count;
+// Set at the end of every level frame; the loader clears it.
+extern uint8_t first_frame_done;
 extern uint64_t level_clock_us;
 extern uint32_t time_ms;
 

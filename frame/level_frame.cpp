@@ -19,6 +19,9 @@
 #include "level/block_reactions.h"
 #include "level/blocks.h"
 #include "level/character_controller.h"
+#include "level/lifts.h"
+#include "level/machines.h"
+#include "level/signals.h"
 #include "level/sound_events.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
@@ -29,7 +32,6 @@ uint8_t restart_flag = 0;
 int32_t frames_since_death = 0;
 int32_t fkey_request = 0;
 uint8_t save_slot_used[4] = {};
-uint8_t first_frame_done = 0;
 int32_t anim_clock = 0;
 uint8_t ctrl_pair_latch = 0;
 uint8_t pair_key_latch = 0;
@@ -88,15 +90,21 @@ void run_updaters()
     // the next.
     if (level_has_kind[has_block]) remove_offscreen_blocks();
     if (level_has_kind[has_block]) pair_reactions();
-    // The cranes and magnets come here.
+    if (level_has_kind[has_crane]) update_cranes();
+    if (level_has_kind[has_magnet]) update_magnets();
     if (level_has_kind[has_block]) update_object_cells();
-    // The conveyors come here.
+    if (level_has_kind[has_conveyor]) update_conveyors();
     if (level_has_kind[has_block]) {
         update_falling_blocks();
         if (buoyant_blocks_left) start_rising_objects();
     }
-    // The crumbling floors, levers, plates, logic gates, sound emitters,
-    // bridges and lifts come here.
+    // The crumbling floors come here.
+    if (level_has_kind[has_lever]) update_levers();
+    if (level_has_kind[has_plate]) update_pressure_plates();
+    if (has_logic_gates) update_logic_gates();
+    if (has_sound_emitters) update_sound_emitters();
+    // The bridges come here.
+    if (level_has_kind[has_lift]) update_lifts();
     if (buoyant_blocks_left) {
         if (level_has_kind[has_lift]) stop_rising_under_lift();
         if (level_has_kind[has_crane]) stop_rising_under_crane();
@@ -105,9 +113,11 @@ void run_updaters()
     // The shooters come here.
     update_characters();
     if (level_has_kind[has_block]) update_moving_blocks();
-    // The lasers and one-way gates, and the deadly objects come here.
+    if (level_has_kind[has_laser] || level_has_kind[has_one_way_gate]) update_lasers_and_gates();
+    if (level_has_kind[has_deadly]) update_deadly_objects();
     if (level_has_kind[has_generator]) update_generators();
-    // The toggle walls and the zoom effects come here.
+    if (level_has_kind[has_toggle_wall]) update_toggle_walls();
+    // The zoom effects come here.
 }
 
 void play_event_sounds()

@@ -16,8 +16,6 @@ constexpr int32_t death_menu_frame = 120;
 extern int32_t fkey_request;
 // Quick-save slot already written in this attempt.
 extern uint8_t save_slot_used[4];
-// Set at the end of every level frame; the loader clears it.
-extern uint8_t first_frame_done;
 // Frame counter of the decorations' animations, 0..18000.
 extern int32_t anim_clock;
 constexpr int32_t anim_clock_max = 18000;

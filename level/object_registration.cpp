@@ -1,5 +1,6 @@
 // The objects of a freshly read level in the grids, and the random start
 // values of toggle walls, plants and the ambient decorations.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -38,10 +39,14 @@ void register_machine(uint32_t i)
         set_cells(i, {{x, y}, {x + 1, y}, {x + 2, y}, {x + 3, y}, {x, y + 1}, {x + 3, y + 1}, {x, y + 2},
                       {x + 3, y + 2}});
         break;
-    case kind_conveyor:
-        o.cell2_x = x + o.width / cell_px - 1;
-        for (int cx = x; cx <= o.cell2_x; ++cx) set_object_at_cell(cx, y, i);
+    case kind_conveyor: {
+        // The width comes from the level file: the belt's last column is
+        // kept on the grid.
+        const int64_t last = std::min<int64_t>(static_cast<int64_t>(x) + o.width / cell_px - 1, level_width - 1);
+        o.cell2_x = static_cast<int32_t>(std::max<int64_t>(last, static_cast<int64_t>(x) - 1));
+        for (int cx = std::max(x, 0); cx <= o.cell2_x; ++cx) set_object_at_cell(cx, y, i);
         break;
+    }
     default: break;
     }
 }

@@ -27,12 +27,16 @@ enum loop_loudness_index : int {
 };
 extern int32_t loop_loudness[loop_loudness_count];
 
+// The loudest hum of a switched-on one-way gate.
+extern int32_t gate_hum_loudness;
+
 // Raises the value to v when v is louder.
 inline void raise_loudness(int32_t* value, int32_t v)
 {
     if (v > *value) *value = v;
 }
 
+// The fourteen values above back to 0, at the start of every frame.
 void clear_frame_loudness();
 
 }  // namespace level

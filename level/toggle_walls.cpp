@@ -2,6 +2,7 @@
 
 #include "core/level_records.h"
 #include "level/movement_queries.h"
+#include "level/machines.h"
 #include "level/object_links.h"
 
 namespace level {
@@ -18,6 +19,23 @@ uint32_t find_toggle_wall_at(uint32_t* out, int x, int y)
         if (*out != 0) return static_cast<uint32_t>(i);
     }
     return 0;
+}
+
+}  // namespace level
+
+namespace level {
+
+void update_toggle_walls()
+{
+    for (int i = first_static_object; i < first_decoration_object && i < max_objects; ++i) {
+        if (i < 1) continue;
+        level_object& w = level_objects[i];
+        if (w.kind != kind_toggle_wall || !w.triggered) continue;
+        w.triggered = 0;
+        w.on = w.on ? 0 : 1;
+        w.flag_c = 1;
+        w.counter = 0;
+    }
 }
 
 }  // namespace level
