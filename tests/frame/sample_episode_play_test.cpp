@@ -48,7 +48,7 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScriptAndNotByItsWrongOne)
 {
     const std::vector<mkdata::source_file>& sources = mkdata::episode_text_files();
     const std::vector<std::string> folders = episode_folders();
-    ASSERT_GE(folders.size(), 2u);
+    ASSERT_GE(folders.size(), 3u);
 
     struct level_run {
         int episode;
@@ -79,7 +79,7 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScriptAndNotByItsWrongOne)
     test_support::write_file("data/opdata/source.vkd", key);
 
     player.start();
-    int wrong_scripts = 0;  // in the block episode
+    int wrong_scripts = 0;  // in the block and machine episodes
     for (const level_run& r : runs) {
         SCOPED_TRACE(r.name);
         std::string error;
@@ -93,13 +93,13 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScriptAndNotByItsWrongOne)
         EXPECT_EQ(level::collectibles_taken, level::collectibles_total);
         EXPECT_EQ(level::character_dead, 0);
         if (r.text.wrong_keys.empty()) continue;
-        if (r.episode == 2) ++wrong_scripts;
+        if (r.episode == 2 || r.episode == 3) ++wrong_scripts;
         const levelplay::level_outcome wrong =
             levelplay::play_level(r.episode, r.level, mkdata::parse_key_script(r.text.wrong_keys));
         EXPECT_FALSE(wrong.completed) << levelplay::outcome_line(wrong);
     }
-    // Every level of the block episode has a wrong script.
-    EXPECT_EQ(wrong_scripts, 10);
+    // Every level of the block and machine episodes has a wrong script.
+    EXPECT_EQ(wrong_scripts, 20);
 }
 
 }  // namespace

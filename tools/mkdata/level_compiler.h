@@ -77,6 +77,20 @@ std::vector<uint8_t> updated_layer1_png(const level_source& level, bool direct);
 std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(int episode, const std::string& name_en,
                                                                                 const std::string& name_cz);
 
+// The machines' fields and pictures (level_machines.cpp). Where their
+// pictures lie in the in-level atlas (anim.vkg):
+struct atlas_spot {
+    int x, y;
+};
+constexpr atlas_spot lift_look{1, 1}, crane_look{63, 1}, lever_look{125, 65}, plate_look{125, 33},
+    gate_look{157, 1}, deadly_look{221, 1}, laser_look{255, 1};
+constexpr int magnet_look_y = 157, conveyor_look_y = 125;
+void set_machine_look(level::level_object& o);
+// Sets a field=value of a machine; false with the reason when the object has
+// no such field or the value is out of its range. Targets and a gate's
+// sources (target=, a=, b=) are only checked here.
+bool set_machine_field(level::level_object& o, const std::string& name, int value, std::string* why);
+
 // UTF-8 to the game's code page 1250; false when a character has no place
 // there.
 bool utf8_to_cp1250(const std::string& utf8, std::string* out);

@@ -58,7 +58,19 @@ const object_kind object_kinds[] = {
     {"toggle_wall", level::kind_toggle_wall, group_static, 2, 2, false},
     {"output", level::kind_plant, group_static, 2, 2, false},
     {"generator", level::kind_generator, group_static, 3, 3, false},
+    {"lift", level::kind_lift, group_machine, 2, 4, false},
+    {"conveyor", level::kind_conveyor, group_machine, 1, 1, false},
+    {"crane", level::kind_crane, group_machine, 2, 2, false},
+    {"magnet", level::kind_magnet, group_machine, 2, 2, false},
+    {"logic_gate", level::kind_logic_gate, group_machine, 1, 1, false},
+    {"emitter", level::kind_sound_emitter, group_machine, 1, 1, false},
+    {"lever", level::kind_lever, group_static, 1, 1, false},
+    {"plate", level::kind_plate, group_static, 1, 1, false},
+    {"laser", level::kind_laser, group_static, 1, 1, false},
+    {"one_way_gate", level::kind_one_way_gate, group_static, 1, 2, false},
+    {"deadly", level::kind_deadly, group_static, 1, 1, false},
 };
+
 
 // A block's picture in anim2.vkg by its material, as a generator's first
 // variant gives it, and the animation of the rolling ones.
@@ -216,6 +228,7 @@ void fill_object(level::level_object& o, const object_kind& k, int x, int y)
     }
     o.sprite_rect = {o.sprite_x, o.sprite_y, o.sprite_x + o.width, o.sprite_y + o.height};
     if (k.kind == level::kind_block) set_material(o, 0);
+    set_machine_look(o);
     if (k.kind == level::kind_plant) {
         // An output: the portal look, opaque, and its opening of 12 frames.
         o.subtype = 2;
@@ -226,6 +239,7 @@ void fill_object(level::level_object& o, const object_kind& k, int x, int y)
 }
 
 // A link to another object by its index, checked once every object is read.
+// A target may name an object of any kind (kind 0 here).
 struct pending_link {
     size_t line;
     int object;
@@ -324,6 +338,7 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 const int32_t k = kind->kind;
                 const bool teleport = k == level::kind_teleport_a || k == level::kind_teleport_b;
                 const bool flag = value == 0 || value == 1;
+                std::string why;
                 if (name == "partner" && teleport)
                     links.push_back({i, index, value, k, "partner"});
                 else if (name == "material" && k == level::kind_block && value >= 0 && value < 16)
@@ -342,18 +357,33 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                     o.params[0] = value;
                 else if (name == "offer" && k == level::kind_generator && value >= 0 && value <= 8)
                     o.targets[10 + value] = 1;
-                else
-                    return r.fail(i, "\"" + w[f] + "\" is not a field of " + key);
+                else if (!set_machine_field(o, name, value, &why))
+                    return r.fail(i, "\"" + w[f] + "\" is not a field of " + key + ": " + why);
+                else if (name == "target" || name == "a" || name == "b") {
+                    if (name == "target" && o.target_count == 20) return r.fail(i, "more than 20 targets");
+                    links.push_back({i, index, value, 0, name == "target" ? "target" : name == "a" ? "a" : "b"});
+                    if (name == "target") o.target_count += 1;
+                }
             }
         }
     }
     size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
     if (!have_map) return r.fail(last, "the level has no map");
     if (!have_character) return r.fail(last, "the level has no character");
+    std::vector<int> targets_set(out->object_count + 1, 0);
     for (const pending_link& l : links) {
-        if (l.target < 1 || l.target > out->object_count || out->objects[l.target].kind != l.kind)
+        if (l.target < 1 || l.target > out->object_count || (l.kind != 0 && out->objects[l.target].kind != l.kind))
             return r.fail(l.line, std::string(l.field) + "=" + std::to_string(l.target) + " names no object of the kind it needs");
-        out->objects[l.object].targets[0] = static_cast<uint8_t>(l.target);
+        level::level_object& o = out->objects[l.object];
+        const std::string field = l.field;
+        if (field == "target")
+            o.targets[targets_set[l.object]++] = static_cast<uint8_t>(l.target);
+        else if (field == "a")
+            o.params[0] = l.target;
+        else if (field == "b")
+            o.params[1] = l.target;
+        else
+            o.targets[0] = static_cast<uint8_t>(l.target);
     }
     for (int lang = 0; lang < 2; lang++)
         if (out->title[lang].empty()) return r.fail(last, std::string("the level has no title in ") + (lang ? "cz" : "en"));

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tools/mkdata/art.h"
+#include "tools/mkdata/level_compiler.h"
 #include "tools/mkdata/pictures.h"
 
 namespace mkdata {
@@ -124,6 +125,27 @@ std::vector<piece> anim_pieces()
     // The level objects of the sample episodes: a gem of 8 frames and the help pick-up.
     for (int f = 0; f < 8; ++f) p.push_back({{1100 + 32 * f, 1100, 1130 + 32 * f, 1130}, "collectible", art::collectible, f});
     p.push_back({{1380, 1100, 1410, 1130}, "help pick-up", art::help_pickup});
+    // The machines of the sample levels, where the level compiler points them.
+    {
+        const rect lift{lift_look.x, lift_look.y, lift_look.x + 60, lift_look.y + 120};
+        p.push_back({lift, "lift", art::frame});
+        p.push_back({{crane_look.x, crane_look.y, crane_look.x + 60, crane_look.y + 60}, "crane", art::frame});
+        p.push_back({{crane_look.x + 62, crane_look.y, crane_look.x + 122, crane_look.y + 60}, "crane holding", art::frame});
+        p.push_back({{lever_look.x, lever_look.y, lever_look.x + 30, lever_look.y + 30}, "lever", art::lever, 0});
+        p.push_back({{lever_look.x + 60, lever_look.y, lever_look.x + 90, lever_look.y + 30}, "lever", art::lever, 11});
+        p.push_back({{plate_look.x, plate_look.y, plate_look.x + 30, plate_look.y + 30}, "plate", art::frame});
+        p.push_back({{gate_look.x, gate_look.y, gate_look.x + 30, gate_look.y + 60}, "gate", art::frame});
+        p.push_back({{deadly_look.x, deadly_look.y, deadly_look.x + 30, deadly_look.y + 30}, "deadly", art::frame});
+        for (int f = 0; f < 2; ++f)
+            p.push_back({{laser_look.x + 62 * f, laser_look.y, laser_look.x + 62 * f + 60, laser_look.y + 60}, "laser", art::frame});
+        for (int f = 0; f < 5; ++f)
+            p.push_back({{1 + 62 * f, magnet_look_y, 61 + 62 * f, magnet_look_y + 60}, f ? "magnet on" : "magnet", art::frame});
+        for (int piece = 0; piece < 3; ++piece)
+            for (int f = 0; f < 10; ++f) {
+                const int x = 1 + 300 * piece + 30 * f;
+                p.push_back({{x, conveyor_look_y, x + 30, conveyor_look_y + 30}, "belt", art::frame});
+            }
+    }
     // Teleport B: the effect strip drawn over the arriving character.
     for (int f = 0; f < 36; ++f) p.push_back({{40 * f, 1740, 40 * f + 40, 1800}, "teleport", art::teleport_b, f});
     return p;

@@ -1,0 +1,155 @@
+// The machines of the text form: their fields and their pictures in the
+// in-level atlas (anim.vkg).
+#include "tools/mkdata/level_compiler.h"
+
+namespace mkdata {
+
+namespace {
+
+bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+void look(level::level_object& o, int x, int y, int w, int h)
+{
+    o.sprite_x = x;
+    o.sprite_y = y;
+    o.sprite_rect = {x, y, x + w, y + h};
+}
+
+}  // namespace
+
+void set_machine_look(level::level_object& o)
+{
+    int32_t* a = o.anim;
+    switch (o.kind) {
+    case level::kind_lift: o.state = 1; look(o, lift_look.x, lift_look.y, 60, 120); break;
+    case level::kind_crane: look(o, crane_look.x, crane_look.y, 60, 60); break;
+    case level::kind_magnet:
+        // Off: the first picture; on: four pictures from x 63.
+        look(o, 1, magnet_look_y, 60, 60);
+        a[level::anim_frame_count] = 4;
+        a[level::anim_period] = 5;
+        a[level::anim_gap] = 2;
+        break;
+    case level::kind_conveyor:
+        // Ten frames of 30 px for the start piece; the end piece 300 px and
+        // the middle one 600 px further right.
+        o.subtype = 1;
+        o.state = 2;
+        look(o, 1, conveyor_look_y, 30, 30);
+        break;
+    case level::kind_lever:
+        // The +1 picture lies 60 px right of the -1 one.
+        o.state = -1;
+        look(o, lever_look.x, lever_look.y, 30, 30);
+        break;
+    case level::kind_plate:
+        o.subtype = 3;
+        o.state = o.prev_state = 1;
+        look(o, plate_look.x, plate_look.y, 30, 30);
+        break;
+    case level::kind_laser:
+        o.subtype = 1;
+        look(o, laser_look.x, laser_look.y, 60, 60);
+        a[level::anim_run] = 1;
+        a[level::anim_frame_count] = 2;
+        a[level::anim_period] = 4;
+        a[level::anim_gap] = 2;
+        break;
+    case level::kind_one_way_gate:
+        o.subtype = 1;
+        a[level::anim_run] = 1;
+        look(o, gate_look.x, gate_look.y, 30, 60);
+        break;
+    case level::kind_deadly: look(o, deadly_look.x, deadly_look.y, 30, 30); break;
+    case level::kind_logic_gate:
+    case level::kind_sound_emitter: o.passive = 1; break;
+    default: break;
+    }
+}
+
+bool set_machine_field(level::level_object& o, const std::string& name, int v, std::string* why)
+{
+    const int32_t k = o.kind;
+    const bool flag = v == 0 || v == 1;
+    const bool lever = k == level::kind_lever, plate = k == level::kind_plate;
+    auto bad = [&](const char* what) {
+        *why = what;
+        return false;
+    };
+    if (name == "target") {
+        if (k == level::kind_lever || k == level::kind_plate || k == level::kind_logic_gate) return true;
+        return bad("only levers, plates and logic gates have targets");
+    }
+    if (name == "a" || name == "b") return k == level::kind_logic_gate ? true : bad("only logic gates have sources");
+    if (name == "reverse" && (lever || plate || k == level::kind_logic_gate) && flag) {
+        o.reverse = static_cast<uint8_t>(v);
+        return true;
+    }
+    if ((lever || plate) && name == "mode" && in(v, 0, 3)) {
+        (lever ? o.subtype : o.effect) = v;
+        return true;
+    }
+    if ((lever || plate) && name == "uses" && in(v, 0, 1000)) {
+        o.counter2 = v;
+        return true;
+    }
+    if ((lever || plate) && name == "timer" && in(v, 1, 100000)) {
+        o.timer_reset = static_cast<float>(v);
+        return true;
+    }
+    if (plate && name == "side" && in(v, 3, 6)) {
+        o.subtype = v;
+        return true;
+    }
+    if (plate && name == "class" && in(v, 0, 5)) {
+        o.params[0] = v;
+        return true;
+    }
+    if (plate && name == "quiet_release" && flag) {
+        o.deco_params[2] = v;
+        return true;
+    }
+    if ((plate || k == level::kind_lift || k == level::kind_one_way_gate) && name == "silent" && flag) {
+        o.passive = static_cast<uint8_t>(v);
+        return true;
+    }
+    if (k == level::kind_lift && name == "down" && flag) {
+        o.state = v ? 2 : 1;
+        return true;
+    }
+    if (k == level::kind_conveyor && name == "width" && in(v, 1, level::level_width - o.cell_x)) {
+        o.width = v * level::cell_px;
+        o.cell2_x = o.cell_x + v - 1;
+        return true;
+    }
+    if ((k == level::kind_conveyor || k == level::kind_laser || k == level::kind_one_way_gate) && name == "left" &&
+        flag) {
+        o.subtype = v ? -1 : 1;
+        if (k == level::kind_one_way_gate) o.anim[level::anim_run] = o.subtype;
+        return true;
+    }
+    if (k == level::kind_conveyor && name == "on" && flag) {
+        o.effect = v;
+        o.state = v ? 0 : 2;
+        return true;
+    }
+    if ((k == level::kind_laser || k == level::kind_one_way_gate) && name == "on" && flag) {
+        o.on = static_cast<uint8_t>(v);
+        return true;
+    }
+    if (k == level::kind_magnet && name == "on" && flag) {
+        o.triggered = static_cast<uint8_t>(v);
+        return true;
+    }
+    if (k == level::kind_logic_gate && name == "type" && in(v, 1, 5)) {
+        o.subtype = v;
+        return true;
+    }
+    if (k == level::kind_sound_emitter && name == "sample" && in(v, 0, 255)) {
+        o.subtype = v;
+        return true;
+    }
+    return bad("not a field of this object, or out of its range");
+}
+
+}  // namespace mkdata
