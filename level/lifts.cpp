@@ -103,7 +103,7 @@ void arrival_pass(uint32_t i)
     level_object& l = level_objects[i];
     if (l.reaction_mark == 7 || !aligned(l.px_y)) return;
     grid_place_lift(i);
-    if (level_object* b = object_ref(l.targets[3])) b->cell_y = b->cell2_y = l.px_y / cell_px + 1;
+    if (level_object* b = object_ref(l.targets[3]); is_kind(b, kind_block)) b->cell_y = b->cell2_y = l.px_y / cell_px + 1;
     l.on = 0;
     l.flag_b = 0;
     if (l.flag_c) {
@@ -177,7 +177,7 @@ void motion_pass(uint32_t i)
     if (!l.on) return;
     l.px_y += l.state == going_up ? -2 : 2;
     if (!l.passive) raise_loudness(&move_loudness, audio::distance_volume(l.cell_x, l.cell_y, 1.5f));
-    if (level_object* b = object_ref(l.targets[3])) b->px_y = l.px_y + cell_px;
+    if (level_object* b = object_ref(l.targets[3]); is_kind(b, kind_block)) b->px_y = l.px_y + cell_px;
     for_riders(i, [](character& ch, const level_object& lift) {
         ch.px_y = lift.px_y + cell_px;
         ch.fpx_y = static_cast<float>(ch.px_y);

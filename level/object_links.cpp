@@ -93,6 +93,23 @@ void check_object_links()
             log_link(i, "target count", o.target_count);
             o.target_count = o.target_count < 0 ? 0 : 20;
         }
+        if (fires_targets(o.kind)) {
+            // A target that names no object would be fired at an empty record.
+            for (int t = 0; t < o.target_count; ++t) {
+                const level_object* target = object_ref(o.targets[t]);
+                if (target && target->kind != 0) continue;
+                log_link(i, "target", o.targets[t]);
+                o.targets[t] = 0;
+            }
+        }
+        if (o.kind == kind_lift && !link_ok(o.targets[3], {kind_block})) {
+            log_link(i, "lift's carried block", o.targets[3]);
+            o.targets[3] = 0;
+        }
+        if ((o.kind == kind_crane || o.kind == kind_magnet) && !link_ok(o.params[0], {kind_block})) {
+            log_link(i, "held block", o.params[0]);
+            o.params[0] = 0;
+        }
     }
 }
 

@@ -1,0 +1,441 @@
+// Signals and machines on hand-made level tables, frame by frame: levers,
+// plates and gates firing their receivers, lifts, conveyors, cranes,
+// magnets, lasers and deadly objects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/level_panels.h"
+#include "core/level_phase.h"
+#include "core/level_records.h"
+#include "level/blocks.h"
+#include "level/lifts.h"
+#include "level/machines.h"
+#include "level/object_links.h"
+#include "level/level_setup.h"
+#include "level/signals.h"
+#include "platform/record/record_log.h"
+#include "platform/system/system.h"
+#include "platform/system/system_record.h"
+#include "tests/level/level_scene.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using level::level_object;
+using test_support::LevelTest;
+
+level_object& obj(uint32_t i) { return level::level_objects[i]; }
+
+class MachineTest : public LevelTest {
+protected:
+    void SetUp() override
+    {
+        LevelTest::SetUp();
+        sys::record_window::reset();
+        frame::menu_open = 0;
+        frame::step_count = 0;
+        frame::first_frame_done = 1;
+        level::active_character = 0;
+    }
+    void TearDown() override
+    {
+        sys::record_window::reset();
+        LevelTest::TearDown();
+    }
+    void floor_row(int y)
+    {
+        for (int x = 0; x < level::level_width; ++x) level::set_terrain(x, y, level::terrain_solid);
+    }
+    // A static object that fires `targets`.
+    uint32_t add_source(int32_t kind, int x, int y, std::initializer_list<uint32_t> targets)
+    {
+        const uint32_t i = add_object(kind, x, y);
+        level_object& o = obj(i);
+        o.is_static = 1;
+        for (uint32_t t : targets) o.targets[o.target_count++] = static_cast<uint8_t>(t);
+        return i;
+    }
+    uint32_t add_lever(int x, int y, std::initializer_list<uint32_t> targets, int32_t mode = 0)
+    {
+        const uint32_t i = add_source(level::kind_lever, x, y, targets);
+        obj(i).subtype = mode;
+        obj(i).state = -1;
+        return i;
+    }
+    uint32_t add_plate(int x, int y, std::initializer_list<uint32_t> targets, int32_t presser_class = 0)
+    {
+        const uint32_t i = add_source(level::kind_plate, x, y, targets);
+        obj(i).subtype = 3;
+        obj(i).state = obj(i).prev_state = 1;
+        obj(i).params[0] = presser_class;
+        return i;
+    }
+    // A toggle receiver: a toggle wall of the static range.
+    uint32_t add_receiver(int x, int y)
+    {
+        const uint32_t i = add_object(level::kind_toggle_wall, x, y);
+        obj(i).is_static = 1;
+        return i;
+    }
+    // Space held for one frame of the signal passes.
+    void signal_frame(bool space = false)
+    {
+        sys::record_window::set_key(sys::vk_space, space);
+        level::update_levers();
+        level::update_pressure_plates();
+        level::update_logic_gates();
+        level::update_sound_emitters();
+        sys::record_window::set_key(sys::vk_space, false);
+    }
+};
+
+TEST_F(MachineTest, SignalsReachTheirReceivers)
+{
+    // Two levers through an AND gate to a receiver; the character stands at
+    // the first lever.
+    floor_row(12);
+    const uint32_t gate = add_object(level::kind_logic_gate, 1, 1, 3);
+    const uint32_t wall = add_receiver(30, 10);
+    const uint32_t lever_a = add_lever(5, 11, {gate});
+    const uint32_t lever_b = add_lever(8, 11, {gate});
+    obj(gate).params[0] = static_cast<int32_t>(lever_a);
+    obj(gate).params[1] = static_cast<int32_t>(lever_b);
+    obj(gate).targets[0] = static_cast<uint8_t>(wall);
+    obj(gate).target_count = 1;
+    census();
+    level::character& ch = place_character(0, 5, 10);
+
+    signal_frame(true);
+    EXPECT_EQ(obj(lever_a).state, 1);
+    EXPECT_EQ(obj(gate).params[2], 1);
+    EXPECT_EQ(obj(wall).triggered, 0) << "one input of an AND gate";
+    EXPECT_EQ(ch.frames_left, 10);
+    EXPECT_EQ(frame::step_count, 1);
+
+    ch.frames_left = 0;
+    ch.px_x = 8 * 30;
+    signal_frame(true);
+    EXPECT_EQ(obj(wall).triggered, 1) << "both inputs: the gate fires on";
+    obj(wall).triggered = 0;
+
+    // Lever A pulled back: the gate fires off. The cooldown has run down.
+    ch.frames_left = 0;
+    ch.px_x = 5 * 30;
+    for (int i = 0; i < 20; ++i) signal_frame(false);
+    signal_frame(true);
+    EXPECT_EQ(obj(lever_a).state, -1);
+    EXPECT_EQ(obj(wall).triggered, 1);
+}
+
+TEST_F(MachineTest, HoldingSpacePullsOnceEveryTwentyFramesAndALimitedLeverRunsOut)
+{
+    floor_row(12);
+    const uint32_t wall = add_receiver(30, 10);
+    const uint32_t free_lever = add_lever(5, 11, {wall});
+    const uint32_t once = add_lever(9, 11, {wall}, 1);
+    obj(once).counter2 = 1;
+    census();
+    level::character& ch = place_character(0, 5, 10);
+    int pulls = 0;
+    int32_t last = obj(free_lever).state;
+    for (int f = 0; f < 60; ++f) {
+        ch.frames_left = 0;
+        signal_frame(true);
+        if (obj(free_lever).state != last) ++pulls;
+        last = obj(free_lever).state;
+    }
+    EXPECT_EQ(pulls, 3);
+    EXPECT_EQ(frame::step_count, 3);
+
+    ch.px_x = 9 * 30;
+    pulls = 0;
+    last = obj(once).state;
+    for (int f = 0; f < 60; ++f) {
+        ch.frames_left = 0;
+        signal_frame(true);
+        if (obj(once).state != last) ++pulls;
+        last = obj(once).state;
+    }
+    EXPECT_EQ(pulls, 1);
+}
+
+TEST_F(MachineTest, ATimedLeverSpringsBackNinetyEightFramesAfterThePull)
+{
+    floor_row(12);
+    const uint32_t wall = add_receiver(30, 10);
+    const uint32_t lever = add_lever(5, 11, {wall}, 3);
+    obj(lever).timer_reset = 100.0f;
+    census();
+    level::character& ch = place_character(0, 5, 10);
+    signal_frame(true);
+    ASSERT_EQ(obj(lever).state, 1);
+    ASSERT_EQ(obj(wall).triggered, 1);
+    ch.present = 0;
+    int frames = 0;
+    while (obj(lever).state == 1 && frames < 200) {
+        signal_frame(false);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 98);
+    EXPECT_EQ(obj(wall).triggered, 0) << "the spring-back fires again";
+}
+
+TEST_F(MachineTest, PlatesFollowWhatStandsOnThem)
+{
+    struct plate_case {
+        const char* what;
+        int32_t presser_class;
+        bool block;  // else a character
+        bool pressed;
+    };
+    const plate_case cases[] = {
+        {"anything, a block", 0, true, true},
+        {"anything, a character", 0, false, true},
+        {"blocks only, a character", 2, false, false},
+        {"characters only, a block", 4, true, false},
+    };
+    for (const plate_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        floor_row(12);
+        uint32_t block = 0;
+        if (c.block) block = add_block(20, 10);
+        const uint32_t wall = add_receiver(40, 10);
+        const uint32_t plate = add_plate(20, 11, {wall}, c.presser_class);
+        census();
+        if (!c.block) place_character(0, 20, 10);
+        signal_frame();
+        EXPECT_EQ(obj(plate).state, c.pressed ? 2 : 1);
+        EXPECT_EQ(obj(wall).triggered, c.pressed ? 1 : 0);
+        // Taken away: the release fires again.
+        if (c.block) {
+            level::grid_clear_block(20, 10, block);
+        } else {
+            level::characters[0].present = 0;
+        }
+        signal_frame();
+        EXPECT_EQ(obj(plate).state, 1);
+        EXPECT_EQ(obj(wall).triggered, 0);
+    }
+}
+
+TEST_F(MachineTest, TwoFiringsInOneFrameCancelAndABadTargetIsDropped)
+{
+    floor_row(12);
+    const uint32_t wall = add_receiver(40, 10);
+    const uint32_t a = add_source(level::kind_plate, 1, 1, {wall});
+    const uint32_t b = add_source(level::kind_plate, 2, 1, {wall, 200});
+    obj(b).target_count = 40;  // as a damaged file may say
+    census();
+    level::object_count = next_object;
+    level::check_object_links();
+    EXPECT_EQ(obj(b).target_count, 20);
+    EXPECT_EQ(obj(b).targets[1], 0) << "index 200 names no object";
+    level::fire_targets(a);
+    level::fire_targets(b);
+    EXPECT_EQ(obj(wall).triggered, 0);
+}
+
+class MachineSoundTest : public MachineTest {
+protected:
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        test_support::start_test_audio({8, 34});
+    }
+    void TearDown() override
+    {
+        test_support::stop_test_audio();
+        MachineTest::TearDown();
+    }
+    test_support::temp_folder folder;
+};
+
+TEST_F(MachineSoundTest, PlatesAreSilentOnTheFirstFrameAndEmittersPlayOnlyBankSamples)
+{
+    floor_row(12);
+    add_block(20, 10);
+    const uint32_t emitter = add_object(level::kind_sound_emitter, 1, 1, 34);
+    const uint32_t stray = add_object(level::kind_sound_emitter, 2, 1, 250);
+    add_plate(20, 11, {emitter, stray});
+    census();
+    frame::first_frame_done = 0;
+    record::clear();
+    level::update_pressure_plates();
+    EXPECT_EQ(record::find("snd.play "), "") << "no click on the first frame";
+    level::update_sound_emitters();
+    EXPECT_NE(record::find("snd.play ").find("w034.wav"), std::string::npos);
+    EXPECT_EQ(obj(emitter).triggered, 0);
+    EXPECT_EQ(obj(stray).triggered, 0) << "played (silently) and cleared";
+}
+
+TEST_F(MachineTest, ALiftCarriesACharacterUpUntilItsRoofMeetsAnObstacle)
+{
+    // Floor row 12; the cage stands on it with its floor row 11, rows 7..10
+    // free above, solid at row 6.
+    floor_row(12);
+    test_support::draw_terrain({"##"}, 20, 2);
+    const uint32_t lift = add_object(level::kind_lift, 20, 8);
+    obj(lift).state = 1;
+    census();
+    level::grid_place_lift(lift);
+    level::character& ch = place_character(0, 20, 9);
+    int frames = 0;
+    while (frames < 200) {
+        level::update_lifts();
+        ++frames;
+        if (!obj(lift).on && !obj(lift).flag_a && frames > 1) break;
+    }
+    EXPECT_EQ(obj(lift).cell_y, 3) << "four rows up, under the solid row 2";
+    EXPECT_EQ(obj(lift).px_y, 90);
+    EXPECT_EQ(ch.px_y, 120);
+    EXPECT_EQ(ch.cell_y, 4);
+    EXPECT_EQ(ch.riding, 0) << "released when the travel ends";
+    EXPECT_EQ(level::object_at_cell(20, 11), 0u) << "the old floor row is cleared";
+    EXPECT_EQ(level::object_at_cell(21, 6), lift);
+}
+
+TEST_F(MachineTest, OfTwoLiftsClosingInTheFirstStopsAndTheOtherTakesOneMoreRow)
+{
+    floor_row(30);
+    const uint32_t up = add_object(level::kind_lift, 20, 20);
+    const uint32_t down = add_object(level::kind_lift, 20, 5);
+    obj(up).state = 1;
+    obj(down).state = 2;
+    census();
+    level::grid_place_lift(up);
+    level::grid_place_lift(down);
+    for (int f = 0; f < 400; ++f) level::update_lifts();
+    // The first stops with one free row between; the second moves into it.
+    EXPECT_EQ(obj(up).cell_y - (obj(down).cell_y + 3), 1);
+    EXPECT_FALSE(obj(up).on);
+    EXPECT_FALSE(obj(down).on);
+}
+
+TEST_F(MachineTest, ARunningConveyorDeliversItsBlockAndACharacterStallsIt)
+{
+    floor_row(12);
+    const uint32_t block = add_block(10, 9);
+    const uint32_t belt = add_object(level::kind_conveyor, 10, 11, 1);
+    obj(belt).width = 6 * 30;
+    obj(belt).cell2_x = 15;
+    obj(belt).effect = 1;
+    obj(belt).state = 2;
+    for (int x = 10; x <= 15; ++x) level::set_object_at_cell(x, 11, belt);
+    census();
+    for (int f = 0; f < 80; ++f) {
+        level::update_object_cells();
+        level::update_conveyors();
+        level::update_moving_blocks();
+    }
+    EXPECT_GT(obj(block).px_x, 10 * 30) << "moved in the belt's direction";
+    EXPECT_EQ(obj(belt).state, 0);
+
+    place_character(0, 16, 9);
+    level::characters[0].px_x = 15 * 30;
+    level::update_conveyors();
+    EXPECT_EQ(obj(belt).state, 2) << "stalled by a character on it";
+    EXPECT_EQ(obj(belt).anim[level::anim_run], 0);
+}
+
+TEST_F(MachineTest, ACranePicksUpTheBlockUnderItAndAMagnetPullsAndDrops)
+{
+    struct lift_case {
+        const char* what;
+        int32_t kind;
+        int32_t material;
+    };
+    const lift_case cases[] = {{"crane", level::kind_crane, 0}, {"magnet", level::kind_magnet, 7}};
+    for (const lift_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        floor_row(12);
+        const uint32_t block = add_block(10, 10, c.material);
+        const uint32_t machine = add_object(c.kind, 10, 1);
+        level::grid_set_block(10, 1, machine);
+        census();
+        obj(machine).triggered = 1;
+        int frames = 0;
+        auto step = [&] {
+            if (c.kind == level::kind_crane) level::update_cranes();
+            else level::update_magnets();
+            level::update_object_cells();
+            level::update_falling_blocks();
+            ++frames;
+        };
+        while (frames < 600 && !(obj(block).px_y == 3 * 30 && obj(block).vy == 0)) step();
+        EXPECT_EQ(obj(block).px_y, 90) << "right under the machine";
+        EXPECT_EQ(obj(block).state, level::block_carried);
+        if (c.kind == level::kind_crane) {
+            EXPECT_EQ(obj(machine).state, 4);
+        }
+
+        // Fired again (the magnet: switched off): the block falls back.
+        obj(machine).triggered = c.kind == level::kind_crane ? 1 : 0;
+        for (int f = 0; f < 200; ++f) step();
+        EXPECT_EQ(obj(block).px_y, 300);
+        EXPECT_EQ(obj(block).state, level::block_at_rest);
+    }
+}
+
+TEST_F(MachineTest, ALaserKillsOnlyACharacterInItsCellWhileOn)
+{
+    struct laser_case {
+        const char* what;
+        bool on;
+        int y;  // the character's upper row; the laser is on row 10
+        bool dies;
+    };
+    const laser_case cases[] = {{"on, in its row", true, 10, true},
+                                {"on, a row lower", true, 11, false},
+                                {"off", false, 10, false}};
+    for (const laser_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        level::character_dead = 0;
+        const uint32_t laser = add_static(level::kind_laser, 20, 10, 1);
+        obj(laser).on = c.on;
+        census();
+        level::character& ch = place_character(0, 20, c.y);
+        level::update_lasers_and_gates();
+        EXPECT_EQ(ch.dead != 0, c.dies);
+        EXPECT_EQ(ch.state, c.dies ? level::state_laser : 1);
+    }
+}
+
+TEST_F(MachineTest, ADeadlyObjectGoesWhenABlockCoversItOrThirtyFramesAfterABridge)
+{
+    floor_row(12);
+    const uint32_t block = add_block(10, 10);
+    (void)block;
+    const uint32_t bridge = add_object(level::kind_bridge, 30, 11);
+    level::set_object_at_cell(30, 11, bridge);
+    const uint32_t covered = add_static(level::kind_deadly, 10, 10);
+    const uint32_t under_bridge = add_static(level::kind_deadly, 30, 10);
+    census();
+    level::update_deadly_objects();
+    EXPECT_EQ(obj(covered).kind, 0);
+    int frames = 1;
+    while (obj(under_bridge).kind != 0 && frames < 100) {
+        level::update_deadly_objects();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 31);
+}
+
+TEST_F(MachineTest, AConveyorFromALevelFileStaysOnTheGrid)
+{
+    const uint32_t belt = add_object(level::kind_conveyor, 60, 11, 1);
+    obj(belt).width = 0x7fffff00;  // as a damaged file may say
+    census();
+    level::register_level_objects();
+    EXPECT_EQ(obj(belt).cell2_x, 63);
+    EXPECT_EQ(level::object_at_cell(63, 11), belt);
+    level::update_conveyors();  // walks only the belt's cells on the grid
+}
+
+}  // namespace
