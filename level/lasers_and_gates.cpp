@@ -6,6 +6,7 @@
 #include "audio/loop_sounds.h"
 #include "audio/sound_bank.h"
 #include "core/level_records.h"
+#include "level/character_animation.h"
 #include "level/character_loss.h"
 #include "level/machines.h"
 #include "level/object_ranges.h"
@@ -28,19 +29,7 @@ void laser_death(int c)
     ch.track_index = 0;
     std::memset(ch.track, 0, sizeof ch.track);
     std::memset(ch.track_f, 0, sizeof ch.track_f);
-    ch.anim_strip_x = 510;
-    ch.anim_strip_y = 1364;
-    ch.anim_picture_count = 40;
-    ch.anim_picture = -1;
-    ch.anim_tick = 2;
-    ch.anim_ticks_per_picture = 3;
-    ch.anim_width = 30;
-    ch.anim_height = 60;
-    set_rect(&ch.anim_rect, 510, 1364, 540, 1424);
-    ch.draw_dx = ch.draw_dy = 0;
-    ch.anim_gap = 0;
-    ch.anim_on = 1;
-    ch.anim_once = 1;
+    start_once_animation(ch, 510, 1364, 40, 2, 3);
     audio::play_sound(78);
 }
 

@@ -83,7 +83,7 @@ void direction_pass(uint32_t i)
         l.params[0] = 0;
         grid_place_lift(i);
     }
-    if (!l.triggered || l.params[1] != 0) return;
+    if (!l.triggered || l.params[1] != 0 || (l.state != going_up && l.state != going_down)) return;
     const bool on_grid = aligned(l.px_y);
     const bool roof_ok = on_grid || lift_top_free(i);
     bool turns = false;
@@ -122,7 +122,9 @@ void arrival_pass(uint32_t i)
             l.params[1] = 0;
         }
     }
-    const bool next_free = l.state == going_up ? two_wide_free_for_falling(l.cell_x, l.cell_y - 1)
+    // A lift without a direction (state 0 in a level file) stands still.
+    const bool travels = l.state == going_up || l.state == going_down;
+    const bool next_free = !travels ? false : l.state == going_up ? two_wide_free_for_falling(l.cell_x, l.cell_y - 1)
                                                : two_wide_free_crush_check(l.cell_x, l.cell_y + 4);
     const bool granted = next_free && lift_top_free(i) && (l.effect == effect_group_stop || block_try_settle(i, true)) &&
                          resolve_block_contacts(i) && l.effect != effect_group_stop;

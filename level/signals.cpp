@@ -11,6 +11,7 @@
 #include "core/level_records.h"
 #include "core/random_numbers.h"
 #include "files/settings.h"
+#include "level/character_animation.h"
 #include "level/level_setup.h"
 #include "level/object_ranges.h"
 #include "platform/system/system.h"
@@ -52,19 +53,7 @@ void pull_animation(int c, bool to_plus)
     ch.idle_timer = 0;
     ch.post_move_timer = 0;
     shell::reset_idle_timer(c);
-    ch.anim_strip_x = 1500;
-    ch.anim_strip_y = to_plus ? 372 : 434;
-    ch.anim_picture_count = 18;
-    ch.anim_picture = -1;
-    ch.anim_tick = 1;
-    ch.anim_ticks_per_picture = 2;
-    ch.anim_width = 30;
-    ch.anim_height = 60;
-    set_rect(&ch.anim_rect, ch.anim_strip_x, ch.anim_strip_y, ch.anim_strip_x + 30, ch.anim_strip_y + 60);
-    ch.draw_dx = ch.draw_dy = 0;
-    ch.anim_gap = 0;
-    ch.anim_on = 1;
-    ch.anim_once = 1;
+    start_once_animation(ch, 1500, to_plus ? 372 : 434, 18, 1, 2);
 }
 
 bool pull_keys_held()
@@ -296,8 +285,11 @@ void fire_targets(uint32_t source)
         }
         if (s->kind == kind_lever && t->kind == kind_nim_terminal) {
             t->params[3] = static_cast<int32_t>(source);
-        } else if (s->kind == kind_plate && t->kind == kind_plate && t->params[2] == 0) {
+            continue;
+        }
+        if (s->kind == kind_plate && t->kind == kind_plate && t->params[2] == 0) {
             t->params[2] = t->state == plate_pressed ? plate_stuck : plate_sticks;
+            continue;
         }
         t->triggered = t->triggered ? 0 : 1;
     }

@@ -221,6 +221,29 @@ TEST_F(MachineTest, PlatesFollowWhatStandsOnThem)
     }
 }
 
+TEST_F(MachineTest, APlateFiredByAnotherWhileUpFiresOnceMoreWhenPressedAndThenSticks)
+{
+    floor_row(12);
+    const uint32_t block = add_block(20, 10);
+    const uint32_t wall = add_receiver(40, 10);
+    const uint32_t first = add_plate(5, 11, {0});
+    const uint32_t second = add_plate(20, 11, {wall});
+    obj(first).targets[0] = static_cast<uint8_t>(second);
+    level::grid_clear_block(20, 10, block);
+    census();
+    level::fire_targets(first);
+    EXPECT_EQ(obj(second).params[2], 7);
+    EXPECT_EQ(obj(second).triggered, 0);
+    level::grid_set_block(20, 10, block);
+    signal_frame();
+    EXPECT_EQ(obj(wall).triggered, 1);
+    EXPECT_EQ(obj(second).params[2], 8);
+    level::grid_clear_block(20, 10, block);
+    signal_frame();
+    EXPECT_EQ(obj(second).state, 2) << "stuck pressed";
+    EXPECT_EQ(obj(wall).triggered, 1) << "and silent";
+}
+
 TEST_F(MachineTest, TwoFiringsInOneFrameCancelAndABadTargetIsDropped)
 {
     floor_row(12);
@@ -273,10 +296,10 @@ TEST_F(MachineSoundTest, PlatesAreSilentOnTheFirstFrameAndEmittersPlayOnlyBankSa
 
 TEST_F(MachineTest, ALiftCarriesACharacterUpUntilItsRoofMeetsAnObstacle)
 {
-    // Floor row 12; the cage stands on it with its floor row 11, rows 7..10
-    // free above, solid at row 6.
+    // Floor row 12; the cage stands on it with its floor row 11, four free
+    // rows above its roof, solid at row 3.
     floor_row(12);
-    test_support::draw_terrain({"##"}, 20, 2);
+    test_support::draw_terrain({"##"}, 20, 3);
     const uint32_t lift = add_object(level::kind_lift, 20, 8);
     obj(lift).state = 1;
     census();
@@ -288,13 +311,14 @@ TEST_F(MachineTest, ALiftCarriesACharacterUpUntilItsRoofMeetsAnObstacle)
         ++frames;
         if (!obj(lift).on && !obj(lift).flag_a && frames > 1) break;
     }
-    EXPECT_EQ(obj(lift).cell_y, 3) << "four rows up, under the solid row 2";
-    EXPECT_EQ(obj(lift).px_y, 90);
-    EXPECT_EQ(ch.px_y, 120);
-    EXPECT_EQ(ch.cell_y, 4);
+    EXPECT_EQ(obj(lift).cell_y, 4) << "four rows up, under the solid row 3";
+    EXPECT_EQ(obj(lift).px_y, 120);
+    EXPECT_EQ(ch.px_y, 150) << "carried pixel for pixel";
+    EXPECT_EQ(ch.cell_y, 5);
     EXPECT_EQ(ch.riding, 0) << "released when the travel ends";
+    EXPECT_EQ(frames, 4 * 15 + 1) << "2 px a frame";
     EXPECT_EQ(level::object_at_cell(20, 11), 0u) << "the old floor row is cleared";
-    EXPECT_EQ(level::object_at_cell(21, 6), lift);
+    EXPECT_EQ(level::object_at_cell(21, 7), lift);
 }
 
 TEST_F(MachineTest, OfTwoLiftsClosingInTheFirstStopsAndTheOtherTakesOneMoreRow)
