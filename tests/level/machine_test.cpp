@@ -431,6 +431,25 @@ TEST_F(MachineTest, ALaserKillsOnlyACharacterInItsCellWhileOn)
     }
 }
 
+TEST_F(MachineTest, FiringInReverseTurnsAOneWayGateRoundAndPlainFiringSwitchesIt)
+{
+    const uint32_t gate = add_static(level::kind_one_way_gate, 20, 10, -1);
+    obj(gate).on = 1;
+    const uint32_t turn = add_source(level::kind_lever, 5, 11, {gate});
+    obj(turn).reverse = 1;
+    const uint32_t plain = add_source(level::kind_lever, 6, 11, {gate});
+    census();
+    level::fire_targets(turn);
+    EXPECT_EQ(obj(gate).triggered, 0);
+    level::update_lasers_and_gates();
+    EXPECT_EQ(obj(gate).subtype, 1);
+    EXPECT_EQ(obj(gate).anim[level::anim_run], 1);
+    EXPECT_EQ(obj(gate).on, 1);
+    level::fire_targets(plain);
+    level::update_lasers_and_gates();
+    EXPECT_EQ(obj(gate).on, 0);
+}
+
 TEST_F(MachineTest, ADeadlyObjectGoesWhenABlockCoversItOrThirtyFramesAfterABridge)
 {
     floor_row(12);
