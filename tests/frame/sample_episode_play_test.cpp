@@ -93,7 +93,7 @@ TEST_F(SampleEpisodePlay, EveryLevelIsSolvedByItsKeyScriptAndNotByItsWrongOne)
         EXPECT_EQ(level::collectibles_taken, level::collectibles_total);
         EXPECT_EQ(level::character_dead, 0);
         if (r.text.wrong_keys.empty()) continue;
-        if (r.episode == 2 || r.episode == 3) ++wrong_scripts;
+        if (r.episode == 2 || r.episode == 5) ++wrong_scripts;
         const levelplay::level_outcome wrong =
             levelplay::play_level(r.episode, r.level, mkdata::parse_key_script(r.text.wrong_keys));
         EXPECT_FALSE(wrong.completed) << levelplay::outcome_line(wrong);

@@ -53,14 +53,15 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
     }
     // 177 samples, 5 music tracks, 4 font packs, 3 texture packs, the intro
     // video, the key, settings and shader files, the 2 book texts, the 9
-    // files of each of episodes 1 and 2.
-    EXPECT_EQ(files, 213);
+    // files of each of episodes 1, 2 and 5.
+    EXPECT_EQ(files, 222);
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "w176.wav"));
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "q04.vkm"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack9.vkd"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack5.vkd"));
     EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0001" / "gdata1.vkd"));
     EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0002" / "gdata1.vkd"));
+    EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0005" / "gdata1.vkd"));
     fs::remove_all(a);
     fs::remove_all(b);
 }

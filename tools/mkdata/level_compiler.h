@@ -82,8 +82,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(i
 struct atlas_spot {
     int x, y;
 };
-constexpr atlas_spot lift_look{1, 1}, crane_look{63, 1}, lever_look{125, 65}, plate_look{125, 33},
-    gate_look{157, 1}, deadly_look{221, 1}, laser_look{255, 1};
+constexpr atlas_spot lift_look{1, 1}, crane_look{63, 1}, lever_look{63, 65}, plate_look{157, 65},
+    gate_look{187, 1}, deadly_look{219, 1}, laser_look{255, 1};
 constexpr int magnet_look_y = 157, conveyor_look_y = 125;
 void set_machine_look(level::level_object& o);
 // Sets a field=value of a machine; false with the reason when the object has
