@@ -55,6 +55,39 @@ bool fires_targets(int32_t kind)
            kind == level::kind_target;
 }
 
+// The drawing adds and multiplies an object's picture values in 32 bits:
+// picture coordinates and sizes stay within the largest picture the game
+// can hold, animation values as small, positions within a wide margin
+// around the level. Then no sum or product of two of them can overflow.
+constexpr int32_t max_picture_value = 16384;
+constexpr int32_t max_anim_value = 16384;
+constexpr int32_t max_position = 1 << 20;
+
+bool within(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
+bool picture_rect_fits(const level::pixel_rect& r)
+{
+    for (int32_t v : {r.left, r.top, r.right, r.bottom})
+        if (!within(v, 0, max_picture_value)) return false;
+    return true;
+}
+
+// Why the picture values of an object cannot be used, or null.
+const char* picture_fault(const level::level_object& o)
+{
+    if (!picture_rect_fits(o.sprite_rect)) return "sprite_rect out of range";
+    if (!picture_rect_fits(o.part_rect)) return "part_rect out of range";
+    if (!within(o.sprite_x, 0, max_picture_value) || !within(o.sprite_y, 0, max_picture_value))
+        return "sprite_x or sprite_y out of range";
+    if (!within(o.width, 0, max_picture_value) || !within(o.height, 0, max_picture_value))
+        return "width or height out of range";
+    for (int32_t v : o.anim)
+        if (!within(v, -max_anim_value, max_anim_value)) return "anim value out of range";
+    if (!within(o.px_x, -max_position, max_position) || !within(o.px_y, -max_position, max_position))
+        return "px_x or px_y out of range";
+    return nullptr;
+}
+
 // Why an object record cannot be used, or null. Decorations are only drawn,
 // so only the mechanics are held to the grid.
 const char* object_fault(const level::level_object& o)
@@ -62,6 +95,7 @@ const char* object_fault(const level::level_object& o)
     if (o.kind == 0) return nullptr;
     if ((o.interactive || o.kind < level::kind_first_decoration) && !level::cell_inside(o.cell_x, o.cell_y))
         return "cell off the grid";
+    if (const char* fault = picture_fault(o)) return fault;
     int64_t conveyor_end = static_cast<int64_t>(o.cell_x) + o.width / level::cell_px - 1;
     if (o.kind == level::kind_conveyor && conveyor_end >= level::level_width) return "conveyor past the right edge";
     if (fires_targets(o.kind) && (o.target_count < 0 || o.target_count > static_cast<int32_t>(sizeof o.targets)))

@@ -26,7 +26,11 @@ static_assert(object_block_size == 62464);
 bool load_level_terrain(int episode, int level);
 // Refuses a block in which an object of the mechanics (blocks, machines,
 // statics) has its cell off the grid, a conveyor runs past the right edge,
-// or a lever, plate, logic gate or target has more targets than its list.
+// or a lever, plate, logic gate or target has more targets than its list;
+// and one in which any object's picture rectangles, picture position, size,
+// animation values or position are beyond what the drawing can add up in
+// 32 bits (picture values 0..16384, animation values within +-16384,
+// positions within +-2^20).
 bool load_level_objects(int episode, int level);
 // Puts characters 0, 1 and 2 at their starts and makes the first present one
 // active. When the block is refused, no character is present, so the level

@@ -24,12 +24,15 @@ advance_result advance_object(level::level_object& o)
 {
     int32_t* a = o.anim;
     if (a[anim_run] == 0) return advance_result::none;
+    // Reaching or passing the period and the last frame: values from the
+    // level file that start beyond them then wrap at once instead of
+    // counting up without end.
     a[anim_tick] += 1;
-    if (a[anim_tick] != a[anim_period]) return advance_result::tick;
+    if (a[anim_tick] < a[anim_period]) return advance_result::tick;
     a[anim_tick] = 0;
     a[anim_frame] += 1;
     advance_result result = advance_result::frame;
-    if (a[anim_frame] == a[anim_frame_count]) {
+    if (a[anim_frame] >= a[anim_frame_count]) {
         a[anim_frame] = 0;
         result = advance_result::wrapped;
     }

@@ -105,11 +105,13 @@ void draw_front_objects()
         if (o.kind != level::kind_toggle_wall && o.kind != level::kind_plant) continue;
         int32_t* a = o.anim;
         if (a[anim_run] == 0) continue;
+        // The change ends when its last frame is reached or passed (as in
+        // advance_object).
         a[anim_tick] += 1;
-        if (a[anim_tick] == a[anim_period]) {
+        if (a[anim_tick] >= a[anim_period]) {
             a[anim_tick] = 0;
             a[anim_frame] += a[anim_run];
-            if (a[anim_frame] == a[anim_frame_count]) {
+            if (a[anim_run] > 0 ? a[anim_frame] >= a[anim_frame_count] : a[anim_frame] <= a[anim_frame_count]) {
                 a[anim_frame] = 0;
                 a[anim_run] = 0;
             }

@@ -281,7 +281,10 @@ void sprite_draw(sprite* s, texture* t, const rect* source, float centre_x, floa
         queue_texture = t;
     }
     rect r = source ? *source : rect{0, 0, t->width, t->height};
-    float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
+    // Differences in 64 bits: a rectangle from outside data may span more
+    // than an int holds.
+    float w = static_cast<float>(static_cast<int64_t>(r.right) - r.left);
+    float h = static_cast<float>(static_cast<int64_t>(r.bottom) - r.top);
     float u0 = static_cast<float>(r.left) / static_cast<float>(t->width);
     float u1 = static_cast<float>(r.right) / static_cast<float>(t->width);
     float v0 = static_cast<float>(r.top) / static_cast<float>(t->height);

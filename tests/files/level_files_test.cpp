@@ -176,6 +176,63 @@ TEST_F(LevelFilesTest, ObjectBlocksThatDoNotFitTheTablesAreRefused)
     EXPECT_TRUE(files::load_level_objects(1, 0)) << "a conveyor ending in column 63";
 }
 
+// The drawing adds and multiplies an object's picture values in 32 bits;
+// one flipped bit in the sprite rectangle's top, or in the gap of its
+// animation strip, made it overflow. Every object is checked, decorations
+// too, and the level refused with the object and the field named.
+TEST_F(LevelFilesTest, ObjectPictureValuesBeyondWhatTheDrawingAddsUpAreRefused)
+{
+    struct field_case {
+        const char* name;
+        size_t offset;
+        int32_t value;
+        const char* logged;
+    };
+    const field_case cases[] = {
+        {"sprite_rect top with its sign bit", 0xD4, static_cast<int32_t>(1470u | 0x80000000u), "sprite_rect out of range"},
+        {"sprite_rect right past a picture", 0xD8, 16385, "sprite_rect out of range"},
+        {"part_rect bottom negative", 0xEC, -1, "part_rect out of range"},
+        {"sprite_x negative", 0xA4, -30, "sprite_x or sprite_y out of range"},
+        {"sprite_y past a picture", 0xA8, 20000, "sprite_x or sprite_y out of range"},
+        {"width past a picture", 0x84, 16385, "width or height out of range"},
+        {"height negative", 0x88, -60, "width or height out of range"},
+        {"anim gap with bit 30", 0xAC + 7 * 4, 2 | 0x40000000, "anim value out of range"},
+        {"anim frame very negative", 0xAC + 3 * 4, -16385, "anim value out of range"},
+        {"px_x far off", 0x7C, (1 << 20) + 1, "px_x or px_y out of range"},
+        {"px_y lowest", 0x80, INT32_MIN, "px_x or px_y out of range"},
+    };
+    for (int32_t kind : {0x31, 0x130}) {  // a light (a static) and a decoration
+        for (const field_case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (kind == 0x31 ? ", static" : ", decoration"));
+            std::vector<uint8_t> file(62464, 0);
+            const size_t r = 244 * 3;
+            file[r] = kind == 0x31;
+            file[r + 1] = kind == 0x31;
+            put_i32(file, r + 0x04, kind);
+            put_i32(file, r + 0x94, 5);
+            put_i32(file, r + 0x98, 5);
+            put_i32(file, r + c.offset, c.value);
+            write_file(std::string(ep1) + "odata.vkd", file);
+            level::level_objects[3].kind = 77;
+            EXPECT_FALSE(files::load_level_objects(1, 0));
+            EXPECT_EQ(level::level_objects[3].kind, 77) << "the table keeps what it held";
+            EXPECT_NE(error_log_text().find(std::string("level 0 refused: object 3: ") + c.logged), std::string::npos);
+        }
+    }
+
+    // Every value at its limit still fits.
+    std::vector<uint8_t> file(62464, 0);
+    const size_t r = 244;
+    put_i32(file, r + 0x04, 0x130);
+    for (size_t f = 0xD0; f < 0xF0; f += 4) put_i32(file, r + f, 16384);
+    for (size_t f : {0x84, 0x88, 0xA4, 0xA8}) put_i32(file, r + f, 16384);
+    for (int a = 0; a < 9; ++a) put_i32(file, r + 0xAC + 4 * a, a % 2 ? -16384 : 16384);
+    put_i32(file, r + 0x7C, -(1 << 20));
+    put_i32(file, r + 0x80, 1 << 20);
+    write_file(std::string(ep1) + "odata.vkd", file);
+    EXPECT_TRUE(files::load_level_objects(1, 0));
+}
+
 TEST_F(LevelFilesTest, ShortOrMissingFilesAreRefused)
 {
     EXPECT_FALSE(files::load_level_terrain(1, 0));

@@ -189,6 +189,39 @@ TEST_F(ObjectScene, ConveyorEndColumnFromTheFileIsBounded)
     EXPECT_LE(draws().size(), 66u);
 }
 
+// Animation values from the level file that start beyond the strip's last
+// frame (or its period) wrap at once; counting up from there without end
+// would sooner or later run the strip's offset past 32 bits.
+TEST_F(ObjectScene, AnimationsStartedBeyondTheirLastFrameWrap)
+{
+    const uint32_t crane = add_object(level::kind_crane, 3, 3);
+    level::level_object& o = with_picture(crane, 0, 0, 60, 60);
+    o.anim[6] = 1;      // running
+    o.anim[2] = 1;      // a frame per tick
+    o.anim[5] = 4;      // four frames
+    o.anim[3] = 16000;  // far past them
+    o.anim[7] = 16384;
+    const uint32_t wall = add_static(level::kind_toggle_wall, 8, 3);
+    level::level_object& w = with_picture(wall, 0, 1540, 60, 60);
+    w.anim[6] = -1;  // changing back
+    w.anim[2] = 1;
+    w.anim[5] = 2;
+    w.anim[3] = -300;  // already past its end
+    census();
+    frame::draw_front_objects();
+    EXPECT_EQ(o.anim[3], 0);
+    EXPECT_EQ(o.sprite_rect.left, 0);
+    EXPECT_EQ(w.anim[3], 0);
+    EXPECT_EQ(w.anim[6], 0) << "the change is over";
+
+    // A period the tick has passed already turns the frame at once.
+    o.anim[0] = 50;
+    o.anim[2] = 3;
+    frame::draw_front_objects();
+    EXPECT_EQ(o.anim[0], 0);
+    EXPECT_EQ(o.anim[3], 1);
+}
+
 TEST_F(ObjectScene, StaticsFollowTheirKindsRules)
 {
     // A laser that is off shows its fixed picture even while its run is set.
