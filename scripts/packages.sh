@@ -8,6 +8,7 @@ TESSMOR_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
   libfltk1.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth xdotool libx11-dev
 )
 
