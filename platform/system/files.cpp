@@ -33,7 +33,54 @@ int posix_flags(int flags)
     return out | O_CLOEXEC;
 }
 
+// The test controls: a fault for the files under fault_scope, the
+// descriptors opened there, and the hook before each change.
+file_fault fault = file_fault::none;
+char fault_scope[256] = "";
+constexpr int tracked_fds = 4096;
+bool fd_in_scope[tracked_fds];
+void (*change_hook)() = nullptr;
+
+bool in_scope(const char* game_path)
+{
+    if (fault == file_fault::none) return false;
+    for (size_t i = 0; fault_scope[i] != 0; i++) {
+        char a = game_path[i] == '/' ? '\\' : game_path[i];
+        char b = fault_scope[i] == '/' ? '\\' : fault_scope[i];
+        if (a != b) return false;
+    }
+    return true;
+}
+
+bool faulted(const char* game_path, file_fault kind) { return fault == kind && in_scope(game_path); }
+
+void before_change()
+{
+    if (change_hook) change_hook();
+}
+
+// On a full disk, how much of a write at the descriptor's position fits in
+// the bytes the file already has.
+size_t room_on_full_disk(int fd, size_t size)
+{
+    if (fault != file_fault::disk_full || fd < 0 || fd >= tracked_fds || !fd_in_scope[fd]) return size;
+    struct stat st;
+    off_t at = lseek(fd, 0, SEEK_CUR);
+    if (fstat(fd, &st) != 0 || at < 0) return 0;
+    off_t room = st.st_size > at ? st.st_size - at : 0;
+    return static_cast<size_t>(room) < size ? static_cast<size_t>(room) : size;
+}
+
 }  // namespace
+
+void set_file_fault(file_fault kind, const char* scope)
+{
+    fault = kind;
+    snprintf(fault_scope, sizeof fault_scope, "%s", scope ? scope : "");
+    for (bool& b : fd_in_scope) b = false;
+}
+
+void set_file_change_hook(void (*hook)()) { change_hook = hook; }
 
 void native_path(const char* game_path, char* out, size_t out_size)
 {
@@ -46,7 +93,22 @@ void native_path(const char* game_path, char* out, size_t out_size)
 int file_open(const char* path, int flags)
 {
     native p(path);
-    return open(p.path, posix_flags(flags), 0644);
+    const bool changes = (flags & 3) != open_read || (flags & (open_create | open_truncate | open_append)) != 0;
+    if (changes) {
+        before_change();
+        if (faulted(path, file_fault::read_only)) {
+            errno = EROFS;
+            return -1;
+        }
+        // A full disk has no room for a new file.
+        if (faulted(path, file_fault::disk_full) && (flags & open_create) && access(p.path, F_OK) != 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+    }
+    int fd = open(p.path, posix_flags(flags), 0644);
+    if (fd >= 0 && fd < tracked_fds) fd_in_scope[fd] = in_scope(path);
+    return fd;
 }
 
 int file_read(int fd, void* buffer, uint32_t size)
@@ -67,9 +129,15 @@ int file_read(int fd, void* buffer, uint32_t size)
 
 int file_write(int fd, const void* buffer, uint32_t size)
 {
+    before_change();
+    const size_t room = room_on_full_disk(fd, size);
     uint32_t done = 0;
     while (done < size) {
-        ssize_t n = write(fd, static_cast<const char*>(buffer) + done, size - done);
+        if (done >= room) {
+            errno = ENOSPC;
+            return -1;
+        }
+        ssize_t n = write(fd, static_cast<const char*>(buffer) + done, room - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -85,7 +153,11 @@ int64_t file_seek(int fd, int64_t offset, int whence)
     return static_cast<int64_t>(lseek(fd, static_cast<off_t>(offset), w));
 }
 
-int file_close(int fd) { return close(fd); }
+int file_close(int fd)
+{
+    if (fd >= 0 && fd < tracked_fds) fd_in_scope[fd] = false;
+    return close(fd);
+}
 
 int64_t file_size(const char* path)
 {
@@ -111,18 +183,33 @@ bool directory_exists(const char* path)
 
 bool make_directory(const char* path)
 {
+    before_change();
+    if (faulted(path, file_fault::read_only) || faulted(path, file_fault::disk_full)) {
+        errno = faulted(path, file_fault::read_only) ? EROFS : ENOSPC;
+        return false;
+    }
     native p(path);
     return mkdir(p.path, 0755) == 0 || errno == EEXIST;
 }
 
 bool remove_file(const char* path)
 {
+    before_change();
+    if (faulted(path, file_fault::read_only)) {
+        errno = EROFS;
+        return false;
+    }
     native p(path);
     return unlink(p.path) == 0;
 }
 
 bool rename_file(const char* from, const char* to)
 {
+    before_change();
+    if (faulted(from, file_fault::read_only) || faulted(to, file_fault::read_only)) {
+        errno = EROFS;
+        return false;
+    }
     native a(from), b(to);
     // renameat2 with RENAME_NOREPLACE is not available on every file system;
     // link + unlink refuses an existing target just as well.
@@ -142,6 +229,11 @@ bool file_sync(int fd) { return fsync(fd) == 0; }
 bool replace_file(const char* from, const char* to)
 {
     if (replace_failure_countdown > 0 && --replace_failure_countdown == 0) return false;
+    before_change();
+    if (faulted(from, file_fault::read_only) || faulted(to, file_fault::read_only)) {
+        errno = EROFS;
+        return false;
+    }
     native a(from), b(to);
     if (rename(a.path, b.path) != 0) return false;
     // The folder's entry is what a crash could lose; flush it too.
@@ -164,11 +256,18 @@ bool write_file_atomic(const char* path, const void* data, size_t size)
     native p(path);
     char temp[4096 + 16];
     snprintf(temp, sizeof temp, "%s.tmpXXXXXX", p.path);
+    before_change();
+    // Neither folder can take the temporary file.
+    if (faulted(path, file_fault::read_only) || faulted(path, file_fault::disk_full)) {
+        errno = faulted(path, file_fault::read_only) ? EROFS : ENOSPC;
+        return false;
+    }
     int fd = mkstemp(temp);
     if (fd < 0) return false;
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
     bool ok = true;
+    before_change();
     while (done < size) {
         ssize_t n = write(fd, bytes + done, size - done);
         if (n < 0) {
@@ -181,6 +280,7 @@ bool write_file_atomic(const char* path, const void* data, size_t size)
     if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
     if (ok) fchmodat(AT_FDCWD, temp, 0644, 0);
+    if (ok) before_change();
     if (!ok || rename(temp, p.path) != 0) {
         unlink(temp);
         return false;

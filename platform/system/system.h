@@ -139,7 +139,8 @@ struct local_time_fields {
 };
 int64_t wall_time();
 local_time_fields local_time_now();
-// Tests pin the local time; null returns to the real clock.
+// Tests pin the local time (and with it the wall time, so that the random
+// numbers seeded from it repeat); null returns to the real clock.
 void set_fake_local_time(const local_time_fields* fields);
 
 // ---------------------------------------------------------------------------
@@ -216,6 +217,19 @@ struct file_times {
 };
 bool file_get_times(int fd, file_times* out);
 bool file_set_times(int fd, const file_times& times);
+
+// Tests: faults of the file system, for the files whose game path starts
+// with `scope` (for example "data\\"). On a full disk nothing can be added:
+// a write may overwrite the bytes a file already has and fails past them
+// (having written what fits), and no file can be made. In a read-only folder
+// nothing opens for writing and nothing is made, renamed or removed. Both
+// fail with the system's error numbers; file_fault::none ends the fault.
+enum class file_fault { none, disk_full, read_only };
+void set_file_fault(file_fault fault, const char* scope = "data\\");
+// Tests: called before every call that changes a file (a write, an open
+// that may write or create, a rename, a removal, each step of an atomic
+// write), so a test can end the process at any of them; null clears.
+void set_file_change_hook(void (*hook)());
 
 // ---------------------------------------------------------------------------
 // Text (common): the game's code page 1250 to UTF-16.

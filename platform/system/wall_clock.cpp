@@ -9,7 +9,19 @@ bool fake_local = false;
 local_time_fields fake_fields{};
 }  // namespace
 
-int64_t wall_time() { return static_cast<int64_t>(time(nullptr)); }
+int64_t wall_time()
+{
+    if (!fake_local) return static_cast<int64_t>(time(nullptr));
+    // The pinned local time, read as UTC: a fixed second for each pinned time.
+    tm parts{};
+    parts.tm_year = fake_fields.year - 1900;
+    parts.tm_mon = fake_fields.month - 1;
+    parts.tm_mday = fake_fields.day;
+    parts.tm_hour = fake_fields.hour;
+    parts.tm_min = fake_fields.minute;
+    parts.tm_sec = fake_fields.second;
+    return static_cast<int64_t>(timegm(&parts));
+}
 
 local_time_fields local_time_now()
 {

@@ -111,4 +111,45 @@ TEST_F(FilesTest, FileTimes)
     EXPECT_EQ(st.st_mtime, 1000000000);
 }
 
+// The faults tests inject: a full disk takes only what overwrites bytes a
+// file has; a read-only folder takes nothing; paths outside the scope are
+// not touched by either.
+TEST_F(FilesTest, InjectedFullDiskAndReadOnlyFolder)
+{
+    ASSERT_TRUE(sys::make_directory(game_path("data").c_str()));
+    const std::string file = game_path("data\\a.vkd");
+    int fd = sys::file_open(file.c_str(), sys::open_write | sys::open_create);
+    ASSERT_EQ(sys::file_write(fd, "abcdef", 6), 6);
+    sys::file_close(fd);
+    const std::string scope = game_path("data") + "\\";
+
+    sys::set_file_fault(sys::file_fault::disk_full, scope.c_str());
+    fd = sys::file_open(file.c_str(), sys::open_read_write);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(sys::file_seek(fd, 2, sys::seek_set), 2);
+    EXPECT_EQ(sys::file_write(fd, "XY", 2), 2);
+    EXPECT_EQ(sys::file_write(fd, "123456", 6), -1) << "two bytes fit, four do not";
+    sys::file_close(fd);
+    EXPECT_EQ(sys::file_size(file.c_str()), 6);
+    EXPECT_LT(sys::file_open(game_path("data\\new.vkd").c_str(), sys::open_write | sys::open_create), 0);
+    EXPECT_FALSE(sys::write_file_atomic(file.c_str(), "z", 1));
+    int outside = sys::file_open(game_path("log.txt").c_str(), sys::open_write | sys::open_create);
+    EXPECT_EQ(sys::file_write(outside, "free", 4), 4);
+    sys::file_close(outside);
+
+    sys::set_file_fault(sys::file_fault::read_only, scope.c_str());
+    EXPECT_LT(sys::file_open(file.c_str(), sys::open_read_write), 0);
+    EXPECT_GE(fd = sys::file_open(file.c_str(), sys::open_read), 0);
+    sys::file_close(fd);
+    EXPECT_FALSE(sys::remove_file(file.c_str()));
+    EXPECT_FALSE(sys::rename_file(file.c_str(), game_path("data\\b.vkd").c_str()));
+
+    sys::set_file_fault(sys::file_fault::none, "");
+    char buffer[7] = {};
+    fd = sys::file_open(file.c_str(), sys::open_read);
+    EXPECT_EQ(sys::file_read(fd, buffer, 6), 6);
+    sys::file_close(fd);
+    EXPECT_STREQ(buffer, "abXY12");
+}
+
 }  // namespace
