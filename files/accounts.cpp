@@ -1,6 +1,7 @@
 #include "files/accounts.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/current_level.h"
 #include "core/episode_env.h"
@@ -31,6 +32,12 @@ int32_t account_offsets[max_accounts];
 int32_t account_count = 0;
 
 namespace {
+
+// The current account's level numbers as the file holds them: in memory
+// they are kept within the levels that exist, and a value brought into
+// range that way is never written back unless the player changes it.
+int32_t position_as_loaded = 1;
+uint32_t progress_as_stored = 0;
 
 int32_t record_offset(int32_t index) { return accounts_header_size + account_record_size * index; }
 
@@ -68,9 +75,9 @@ void start_accounts()
 void write_accounts_header()
 {
     int fd = sys::file_open(accounts_path, sys::open_read_write | sys::open_create);
-    if (fd < 0) return;
-    write_number_at(fd, 0, install_stamp);
-    sys::file_close(fd);
+    bool ok = fd >= 0 && write_number_at(fd, 0, install_stamp);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) log_save_failure(accounts_path);
 }
 
 bool accounts_file_mismatch()
@@ -123,6 +130,8 @@ bool login_user()
         account_activated = 1;
         campaign_position = clamp_campaign_position(position);
         account_progress = clamp_progress(progress);
+        position_as_loaded = campaign_position;
+        progress_as_stored = progress;
         stats_episode = 0;
         return true;
     }
@@ -166,7 +175,10 @@ void save_default_user(bool clear)
     name_to_payload(clear ? "" : current_username, payload);
     char field[codec_field_size];
     encode_field(payload, field);
-    sys::write_file_atomic(default_user_path, field, sizeof field);
+    if (!sys::write_file_atomic(default_user_path, field, sizeof field)) {
+        log_save_failure(default_user_path);
+        return;
+    }
     if (clear)
         default_username[0] = 0;
     else
@@ -196,10 +208,81 @@ void save_account_number(int32_t field_offset, uint32_t value)
     if (!logged_in || account_offset < accounts_header_size) return;
     if (field_offset != campaign_position_field && field_offset != account_progress_field) return;
     int fd = sys::file_open(accounts_path, sys::open_read_write);
-    if (fd < 0) return;
-    write_number_at(fd, account_offset + field_offset, value);
-    sys::file_close(fd);
+    bool ok = fd >= 0 && write_number_at(fd, account_offset + field_offset, value);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) {
+        log_save_failure(accounts_path);
+        return;
+    }
+    if (field_offset == campaign_position_field)
+        position_as_loaded = static_cast<int32_t>(value);
+    else
+        progress_as_stored = value;
 }
+
+void save_campaign_position()
+{
+    if (logged_in && campaign_position != position_as_loaded)
+        save_account_number(campaign_position_field, static_cast<uint32_t>(campaign_position));
+}
+
+namespace {
+
+// The new account's blank records in the episode's statistics and
+// level-state files, at its own place (whatever a failed earlier creation
+// may have left there), the level states with the episode's defaults.
+bool write_new_account_records(int32_t episode, int32_t index)
+{
+    char path[64];
+    stats_file_path(episode, path, sizeof path);
+    int sfd = sys::file_open(path, sys::open_read_write | sys::open_create);
+    int64_t held = open_file_size(sfd) / codec_field_size;
+    int64_t first = static_cast<int64_t>(index) * stats_fields_per_account;
+    bool ok = sfd >= 0 && write_zero_fields(sfd, 0, held < first ? held : first, first + stats_fields_per_account);
+    if (sfd >= 0) sys::file_close(sfd);
+    if (!ok) {
+        log_save_failure(path);
+        return false;
+    }
+    level::set_episode(episode);
+    episode_file_path(episode, "wdata.vkd", path, sizeof path);
+    int wfd = sys::file_open(path, sys::open_read_write | sys::open_create);
+    ok = wfd >= 0 && write_blank_level_states(wfd, index);
+    if (wfd >= 0) sys::file_close(wfd);
+    if (!ok) log_save_failure(path);
+    return ok;
+}
+
+// The accounts file with the new record after the listed ones, written whole
+// through a temporary file: at every moment it is the old file or the new.
+bool write_new_account(int32_t offset)
+{
+    int fd = sys::file_open(accounts_path, sys::open_read);
+    std::vector<uint8_t> file(static_cast<size_t>(offset));
+    const int64_t size = fd >= 0 ? open_file_size(fd) : 0;
+    bool ok = size >= 0 && (size == 0 || sys::file_seek(fd, 0, sys::seek_set) == 0);
+    const uint32_t kept = static_cast<uint32_t>(size < offset ? size : offset);
+    if (ok && kept > 0) ok = sys::file_read(fd, file.data(), kept) == static_cast<int>(kept);
+    if (fd >= 0) sys::file_close(fd);
+    if (ok && size < accounts_header_size) {
+        // No whole header yet: the install stamp goes first.
+        uint8_t stamp[codec_payload_size];
+        number_to_payload(install_stamp, stamp);
+        encode_field(stamp, reinterpret_cast<char*>(file.data()));
+    }
+    uint8_t record[3][codec_payload_size];
+    name_to_payload(login_name, record[0]);
+    number_to_payload(1, record[1]);
+    number_to_payload(1, record[2]);
+    file.resize(static_cast<size_t>(offset) + account_record_size);
+    for (int f = 0; f < 3; f++)
+        encode_field(record[f], reinterpret_cast<char*>(file.data()) + offset + f * codec_field_size);
+    ok = ok && sys::write_file_atomic(accounts_path, file.data(), file.size());
+    if (!ok) log_save_failure(accounts_path);
+    return ok;
+}
+
+}  // namespace
 
 bool create_user_files()
 {
@@ -211,17 +294,13 @@ bool create_user_files()
     int32_t index = account_count;
     int32_t offset = record_offset(index);
 
-    int fd = sys::file_open(accounts_path, sys::open_read_write | sys::open_create);
-    if (fd < 0) return false;
+    // The account's records in every episode first: until its record is in
+    // the accounts file they belong to nobody, so a creation that stops or
+    // fails on the way leaves the accounts as they were.
     bool ok = true;
-    if (open_file_size(fd) < accounts_header_size) ok = write_number_at(fd, 0, install_stamp);
-    uint8_t record[3][codec_payload_size];
-    name_to_payload(login_name, record[0]);
-    number_to_payload(1, record[1]);
-    number_to_payload(1, record[2]);
-    ok = ok && write_fields_at(fd, offset, record, 3);
-    sys::file_close(fd);
-    if (!ok) return false;
+    for (int32_t e = 1; ok && e <= episode_count; e++) ok = write_new_account_records(e, index);
+    level::set_episode(1);
+    if (!ok || !write_new_account(offset)) return false;
 
     take_login_name();
     account_offset = offset;
@@ -230,31 +309,11 @@ bool create_user_files()
     account_activated = 1;
     campaign_position = 1;
     account_progress = 1;
+    position_as_loaded = 1;
+    progress_as_stored = 1;
     // The arrays in memory belong to the account used before.
     stats_episode = 0;
-
-    char path[64];
-    for (int32_t e = 1; e <= episode_count; e++) {
-        stats_file_path(e, path, sizeof path);
-        int sfd = sys::file_open(path, sys::open_read_write | sys::open_create);
-        if (sfd < 0) continue;
-        // Blank records at the new account's own place, whatever a failed
-        // earlier creation may have left there.
-        int64_t held = open_file_size(sfd) / 33;
-        int64_t first = static_cast<int64_t>(index) * stats_fields_per_account;
-        write_zero_fields(sfd, 0, held < first ? held : first, first + stats_fields_per_account);
-        sys::file_close(sfd);
-
-        // The level states, with this episode's defaults.
-        level::set_episode(e);
-        episode_file_path(e, "wdata.vkd", path, sizeof path);
-        int wfd = sys::file_open(path, sys::open_read_write | sys::open_create);
-        if (wfd < 0) continue;
-        write_blank_level_states(wfd, index);
-        sys::file_close(wfd);
-    }
     list_accounts();
-    level::set_episode(1);
     return true;
 }
 
@@ -263,7 +322,10 @@ void unlock_next_level(int32_t episode, int32_t level)
     int32_t next = (episode - 1) * levels_per_episode + level + 2;
     if (account_progress < next) {
         account_progress++;
-        save_account_number(account_progress_field, static_cast<uint32_t>(account_progress));
+        // A stored progress beyond the levels found (an episode missing this
+        // run) already holds this level: it is not lowered.
+        if (progress_as_stored < static_cast<uint32_t>(account_progress))
+            save_account_number(account_progress_field, static_cast<uint32_t>(account_progress));
         if (account_progress > total_levels) account_progress = total_levels;
     }
 }

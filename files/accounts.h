@@ -55,9 +55,17 @@ void fill_login_from_default();
 bool is_default_user();
 void save_default_user(bool clear);
 void load_default_user();
+// Writes a level number into the current account; a write that fails is
+// logged and the file keeps its value.
 void save_account_number(int32_t field_offset, uint32_t value);
-// False when refused: a corrupt accounts file, 100 accounts already, or the
-// record could not be written.
+// campaign_position into the current account, unless it is still the value
+// read at login: a stored value kept within the levels found this run (an
+// episode folder missing) stays in the file as it was.
+void save_campaign_position();
+// False when refused: a corrupt accounts file, 100 accounts already, or a
+// record could not be written (logged). The account's records in every
+// episode are written first, the accounts file last and whole, so a refused
+// or interrupted creation leaves the accounts as they were.
 bool create_user_files();
 
 // Completion of a level: opens the next one when it was not yet open.

@@ -5,6 +5,7 @@
 #include "core/current_level.h"
 #include "core/episode_env.h"
 #include "files/accounts.h"
+#include "files/codec.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/user_fields.h"
@@ -39,15 +40,20 @@ void prepare_stats_file(int32_t episode, bool repair)
 {
     char path[64];
     stats_file_path(episode, path, sizeof path);
+    // Every listed account gets its records, also where the file stops short;
+    // a file that holds them all is not opened for writing.
+    const int64_t fields = static_cast<int64_t>(account_count) * stats_fields_per_account;
+    const int64_t size = sys::file_size(path);
+    if (!repair && size >= 0 && size / codec_field_size >= fields) return;
     int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
-    if (fd < 0) return;
-    // Every listed account gets its records, also where the file stops short.
-    if (extend_stats_file(fd, static_cast<int64_t>(account_count) * stats_fields_per_account) && repair) {
+    bool ok = fd >= 0 && extend_stats_file(fd, fields);
+    if (ok && repair) {
         constexpr int32_t high_parts = offsetof(level_statistics_record, high_parts);
-        for (int32_t r = 0; r < account_count * levels_per_episode; r++)
-            write_number_at(fd, static_cast<int64_t>(r) * stats_record_size + high_parts, 0);
+        for (int32_t r = 0; ok && r < account_count * levels_per_episode; r++)
+            ok = write_number_at(fd, static_cast<int64_t>(r) * stats_record_size + high_parts, 0);
     }
-    sys::file_close(fd);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) log_save_failure(path);
 }
 
 }  // namespace
@@ -64,13 +70,13 @@ void extend_level_states(int32_t episode)
     int64_t need = static_cast<int64_t>(account_count) * level_states_per_user * level_state_record_size;
     if (sys::file_size(path) >= need) return;
     int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
-    if (fd < 0) return;
     // The blanks carry the episode's defaults; the loaded record stays as it was.
     level::episode_record loaded = level::episode_env;
     level::set_episode(episode);
-    write_blank_level_states(fd, account_count - 1);
+    bool ok = fd >= 0 && write_blank_level_states(fd, account_count - 1);
     level::episode_env = loaded;
-    sys::file_close(fd);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) log_save_failure(path);
 }
 
 }  // namespace

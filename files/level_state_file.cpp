@@ -1,7 +1,10 @@
 #include "files/level_state_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "core/environment.h"
 #include "core/episode_env.h"
@@ -10,6 +13,7 @@
 #include "files/episode_scan.h"
 #include "files/level_files.h"
 #include "files/texture_cache.h"
+#include "files/user_fields.h"
 #include "platform/system/system.h"
 
 namespace files {
@@ -17,6 +21,25 @@ namespace files {
 namespace {
 
 level_state_record record;  // one at a time; too large for the stack
+// The record repeated, for the writes that put down several at once.
+std::vector<uint8_t> record_copies;
+
+uint32_t copies_of_record(int copies)
+{
+    const size_t size = sizeof record;
+    record_copies.resize(size * static_cast<size_t>(copies));
+    for (int i = 0; i < copies; i++) std::memcpy(record_copies.data() + size * static_cast<size_t>(i), &record, size);
+    return static_cast<uint32_t>(record_copies.size());
+}
+
+// A blank record: the current level_state image (the episode's defaults)
+// with the episode's start phase and rate.
+void blank_record()
+{
+    record.level_state = frame::level_state;
+    record.day_phase = level::episode_env.day_night_params[0];
+    record.day_rate = level::episode_env.day_night_params[1];
+}
 
 bool level_in_range(int level) { return level >= 0 && level < level_states_per_user; }
 
@@ -94,48 +117,50 @@ bool save_level_state(int episode, int level, bool also_next)
     int copies = also_next && level + 1 < level_states_per_user ? 2 : 1;
     char path[80];
     episode_file_path(episode, "wdata.vkd", path, sizeof path);
-    int fd = sys::file_open(path, sys::open_write | sys::open_create);
-    if (fd < 0) return false;
     record.level_state = frame::level_state;
     record.day_phase = frame::day_phase;
     record.day_rate = frame::day_rate;
+    // Both copies in one write: the file holds either none or both.
+    const uint32_t bytes = copies_of_record(copies);
+    int fd = sys::file_open(path, sys::open_write | sys::open_create);
     int64_t offset = level_state_offset(user_index, level);
-    bool ok = sys::file_seek(fd, offset, sys::seek_set) == offset;
-    for (int i = 0; ok && i < copies; i++)
-        ok = sys::file_write(fd, &record, sizeof record) == static_cast<int>(sizeof record);
-    sys::file_close(fd);
+    bool ok = fd >= 0 && sys::file_seek(fd, offset, sys::seek_set) == offset &&
+              sys::file_write(fd, record_copies.data(), bytes) == static_cast<int>(bytes);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) log_save_failure(path);
     return ok;
 }
 
 bool write_blank_level_states(int fd, int32_t user)
 {
     if (user < 0) return false;
-    record.level_state = frame::level_state;
-    record.day_phase = level::episode_env.day_night_params[0];
-    record.day_rate = level::episode_env.day_night_params[1];
+    blank_record();
+    copies_of_record(level_states_per_user);
     // From the first record the file does not hold whole (so a gap left by a
-    // failed earlier creation is filled too) to the end of this user's ten.
+    // failed earlier creation is filled too) to the end of this user's ten,
+    // a user's ten records in each write.
     int64_t size = sys::file_seek(fd, 0, sys::seek_end);
     if (size < 0) return false;
     int64_t held = size / static_cast<int64_t>(sizeof record);
     int64_t first = static_cast<int64_t>(user) * level_states_per_user;
     int64_t from = held < first ? held : first;
-    int64_t offset = from * static_cast<int64_t>(sizeof record);
-    if (sys::file_seek(fd, offset, sys::seek_set) != offset) return false;
-    for (int64_t i = from; i < first + level_states_per_user; i++)
-        if (sys::file_write(fd, &record, sizeof record) != static_cast<int>(sizeof record)) return false;
+    for (int64_t i = from; i < first + level_states_per_user; i += level_states_per_user) {
+        const int64_t count = std::min<int64_t>(level_states_per_user, first + level_states_per_user - i);
+        const int64_t offset = i * static_cast<int64_t>(sizeof record);
+        const uint32_t part = static_cast<uint32_t>(count) * static_cast<uint32_t>(sizeof record);
+        if (sys::file_seek(fd, offset, sys::seek_set) != offset ||
+            sys::file_write(fd, record_copies.data(), part) != static_cast<int>(part))
+            return false;
+    }
     return true;
 }
 
 bool append_blank_level_states(int fd)
 {
-    record.level_state = frame::level_state;
-    record.day_phase = level::episode_env.day_night_params[0];
-    record.day_rate = level::episode_env.day_night_params[1];
-    if (sys::file_seek(fd, 0, sys::seek_end) < 0) return false;
-    for (int i = 0; i < level_states_per_user; i++)
-        if (sys::file_write(fd, &record, sizeof record) != static_cast<int>(sizeof record)) return false;
-    return true;
+    blank_record();
+    const uint32_t bytes = copies_of_record(level_states_per_user);
+    return sys::file_seek(fd, 0, sys::seek_end) >= 0 &&
+           sys::file_write(fd, record_copies.data(), bytes) == static_cast<int>(bytes);
 }
 
 }  // namespace files

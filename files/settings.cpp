@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/display.h"
+#include "files/user_fields.h"
 #include "platform/system/system.h"
 
 namespace files {
@@ -106,12 +107,16 @@ void load_settings()
 
 bool save_settings()
 {
-    // Patched in place: bytes after the record stay as they are.
+    // Patched in place, in one write: bytes after the record stay as they are.
     int fd = sys::file_open(settings_path, sys::open_write | sys::open_create);
-    if (fd < 0) return false;
-    settings_record r = settings_to_record();
-    bool ok = sys::file_write(fd, &r, sizeof r) == static_cast<int>(sizeof r);
-    return sys::file_close(fd) == 0 && ok;
+    bool ok = fd >= 0;
+    if (ok) {
+        settings_record r = settings_to_record();
+        ok = sys::file_write(fd, &r, sizeof r) == static_cast<int>(sizeof r);
+        ok = sys::file_close(fd) == 0 && ok;
+    }
+    if (!ok) log_save_failure(settings_path);
+    return ok;
 }
 
 }  // namespace files

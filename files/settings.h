@@ -70,7 +70,8 @@ void reset_settings();
 // are brought into range in memory; the file keeps them until the next save.
 void load_settings();
 // Writes the 37 bytes at the start of the file, creating it when missing and
-// keeping any bytes after them. False when the file cannot be written.
+// keeping any bytes after them. False, logged, when the file cannot be
+// written.
 bool save_settings();
 
 // The record of the current settings, and the settings of a record (its

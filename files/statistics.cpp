@@ -114,12 +114,12 @@ void write_level_stats(int32_t episode, int32_t level, bool with_best)
     char path[64];
     stats_file_path(episode, path, sizeof path);
     int fd = sys::file_open(path, sys::open_read_write | sys::open_create);
-    if (fd < 0) return;
     // Never leave a gap of bytes that are no fields before what is written.
     int64_t at = record_offset(user_index, level) + first * field_size;
-    if (extend_stats_file(fd, at / field_size))
-        write_fields_at(fd, at, payloads + first, stats_fields_per_record - first);
-    sys::file_close(fd);
+    bool ok = fd >= 0 && extend_stats_file(fd, at / field_size) &&
+              write_fields_at(fd, at, payloads + first, stats_fields_per_record - first);
+    if (fd >= 0) sys::file_close(fd);
+    if (!ok) log_save_failure(path);
 }
 
 void book_played(int32_t level, uint32_t steps, uint32_t ms)
@@ -166,18 +166,24 @@ void reset_level_first_completion(int32_t episode, int32_t level)
     char path[64];
     stats_file_path(episode, path, sizeof path);
     int fd = sys::file_open(path, sys::open_read_write);
-    if (fd < 0) return;
+    if (fd < 0) {
+        // A missing file has nothing to reset; one that cannot be written is said.
+        if (sys::file_exists(path)) log_save_failure(path);
+        return;
+    }
     uint8_t zeros[6][codec_payload_size];
     for (auto& z : zeros) number_to_payload(0, z);
+    bool ok = true;
     for (int32_t a = 0; a < account_count; a++) {
         int64_t at = record_offset(a, level);
         uint32_t high = 0;
         // Only a record the file holds whole is patched.
         if (!read_number_at(fd, at + high_parts_index * field_size, &high)) continue;
-        write_fields_at(fd, at, zeros, 6);
-        write_number_at(fd, at + high_parts_index * field_size, high & 0xFFFF0000u);
+        ok = write_fields_at(fd, at, zeros, 6) && ok;
+        ok = write_number_at(fd, at + high_parts_index * field_size, high & 0xFFFF0000u) && ok;
     }
     sys::file_close(fd);
+    if (!ok) log_save_failure(path);
 }
 
 }  // namespace files

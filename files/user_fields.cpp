@@ -1,7 +1,9 @@
 #include "files/user_fields.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/error_log.h"
 #include "files/codec.h"
 #include "platform/system/system.h"
 
@@ -60,6 +62,13 @@ int64_t open_file_size(int fd)
 {
     if (fd < 0) return -1;
     return sys::file_seek(fd, 0, sys::seek_end);
+}
+
+void log_save_failure(const char* path)
+{
+    char text[200];
+    snprintf(text, sizeof text, "Saving \"%s\" failed: the file keeps what it held", path);
+    shell::log_error(1, text);
 }
 
 void name_to_payload(const char* name, uint8_t out[10])

@@ -20,6 +20,10 @@ bool write_zero_fields(int fd, int64_t base, int64_t first, int64_t end);
 // The size of an open file, -1 when it cannot be told.
 int64_t open_file_size(int fd);
 
+// The error log's line for a save that could not be written (a full disk,
+// a read-only folder): what the file held is kept.
+void log_save_failure(const char* path);
+
 // A name as its payload: the characters up to the first space or NUL (at
 // most 10), padded with spaces.
 void name_to_payload(const char* name, uint8_t out[10]);

@@ -25,7 +25,7 @@ void write_data_version(uint32_t version)
     char field[codec_field_size];
     number_to_payload(version, payload);
     encode_field(payload, field);
-    sys::write_file_atomic(version_path, field, sizeof field);
+    if (!sys::write_file_atomic(version_path, field, sizeof field)) log_save_failure(version_path);
 }
 
 }  // namespace files

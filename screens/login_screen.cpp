@@ -87,7 +87,7 @@ void enter_login()
     if (files::accounts_file_corrupt) {
         files::log_out();
     } else if (files::logged_in) {
-        files::save_account_number(files::campaign_position_field, static_cast<uint32_t>(files::campaign_position));
+        files::save_campaign_position();
         login_default_box = 1;
     }
 }

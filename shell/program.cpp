@@ -84,7 +84,7 @@ void book_unfinished_level()
 void shutdown()
 {
     files::save_settings();
-    files::save_account_number(files::campaign_position_field, static_cast<uint32_t>(files::campaign_position));
+    files::save_campaign_position();
     if (game_state == state_play) book_unfinished_level();
     audio::shutdown_audio();
     audio::mark_all_music_files();

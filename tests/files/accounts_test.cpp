@@ -141,6 +141,50 @@ TEST_F(AccountsTest, StoredLevelNumbersAreClampedToTheLevelsThatExist)
     }
 }
 
+// With an episode folder missing, the level numbers are kept within the
+// levels found, in memory only: the exit, the login screen and a completion
+// never write such a value back, so the progress is there again when the
+// folder comes back. A value the player changes is written as ever.
+TEST_F(AccountsTest, LevelNumbersKeptInRangeAreNeverWrittenBack)
+{
+    first_start(2);
+    ASSERT_TRUE(create("ALPHA1"));
+    save_account_number(campaign_position_field, 15);
+    save_account_number(account_progress_field, 18);
+    char edata2[64];
+    episode_file_path(2, "edata.vkd", edata2, sizeof edata2);
+    const std::string episode_record = read_file(edata2);
+    sys::remove_file(edata2);
+
+    start_accounts();  // one episode: ten levels
+    set_login_name("ALPHA1");
+    ASSERT_TRUE(login_user());
+    EXPECT_EQ(campaign_position, 10);
+    EXPECT_EQ(account_progress, 10);
+    save_campaign_position();  // the exit and the login screen
+    unlock_next_level(1, 9);   // the last level found, completed
+    EXPECT_EQ(account_progress, 10);
+    test_support::write_key_file();
+    save_settings();
+    sys::record_window::post_message(sys::msg_close);
+    EXPECT_EQ(shell::game_main(), 0);
+    std::string bytes = read_file(accounts_path);
+    EXPECT_EQ(payload_at(bytes, 66), "0000000015");
+    EXPECT_EQ(payload_at(bytes, 99), "0000000018");
+
+    write_file(edata2, episode_record);
+    start_accounts();
+    set_login_name("ALPHA1");
+    ASSERT_TRUE(login_user());
+    EXPECT_EQ(campaign_position, 15);
+    EXPECT_EQ(account_progress, 18);
+
+    // The player's own change is saved.
+    campaign_position = 12;
+    save_campaign_position();
+    EXPECT_EQ(payload_at(read_file(accounts_path), 66), "0000000012");
+}
+
 TEST_F(AccountsTest, ATornTrailingRecordIsReplacedNotFollowed)
 {
     first_start(1);
