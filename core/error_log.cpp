@@ -38,6 +38,14 @@ void log_missing_texture(const char* name)
     log_error(1, text.c_str());
 }
 
+void log_undecodable_picture(const char* name)
+{
+    std::string text = "Picture \"";
+    text += name;
+    text += "\" cannot be decoded";
+    log_error(1, text.c_str());
+}
+
 void log_separator_if_used()
 {
     if (error_log_used) log_error(0, std::string(95, '-').c_str());

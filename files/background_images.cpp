@@ -27,7 +27,9 @@ void load_background_textures(texture_slot* background, texture_slot* wall_layer
         snprintf(name, sizeof name, "background_texture_ep%d_lvl_%d", episode, level);
         load_texture_from_memory(background, name, background_images[0].data(), background_images[0].size());
     }
-    create_texture_from_memory(&wall_layer->texture, background_images[1].data(), background_images[1].size());
+    char wall_name[64];
+    snprintf(wall_name, sizeof wall_name, "wall_layer_texture_ep%d_lvl_%d", episode, level);
+    create_texture_from_memory(&wall_layer->texture, wall_name, background_images[1].data(), background_images[1].size());
 }
 
 }  // namespace files

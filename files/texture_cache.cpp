@@ -75,10 +75,11 @@ void release_texture_slot(texture_slot* slot)
     slot->texture = nullptr;
 }
 
-bool create_texture_from_memory(gfx::texture** texture, const uint8_t* bytes, size_t length)
+bool create_texture_from_memory(gfx::texture** texture, const char* name, const uint8_t* bytes, size_t length)
 {
     gfx::texture_release(*texture);
     *texture = gfx::texture_from_memory(bytes, length);
+    if (!*texture && name) shell::log_undecodable_picture(name);
     return *texture == nullptr;
 }
 
@@ -87,7 +88,10 @@ int load_texture_from_memory(texture_slot* slot, const char* name, const uint8_t
     if (check_cache(slot, name)) return 0;
     gfx::texture_release(slot->texture);
     slot->texture = gfx::texture_from_memory(bytes, length);
-    if (!slot->texture) return 1;
+    if (!slot->texture) {
+        shell::log_undecodable_picture(name);
+        return 1;
+    }
     set_slot_name(slot, name);
     return 0;
 }
@@ -97,7 +101,11 @@ int load_texture_file(texture_slot* slot, const char* path)
     if (check_cache(slot, path)) return 0;
     gfx::texture_release(slot->texture);
     slot->texture = gfx::texture_from_file(path);
-    if (!slot->texture) return 1;
+    if (!slot->texture) {
+        // A missing file was logged as missing already.
+        if (sys::file_exists(path)) shell::log_undecodable_picture(path);
+        return 1;
+    }
     set_slot_name(slot, path);
     return 0;
 }

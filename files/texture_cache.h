@@ -16,13 +16,15 @@ const char* get_file_basename(const char* path);
 
 // 0 on success, 1 on failure. which < 0 looks in pack 1, which >= 0 in
 // pack 3 (the book pictures); a picture missing from its pack is logged and
-// loaded from the loose file at path.
+// loaded from the loose file at path. A picture that cannot be decoded is
+// logged by name.
 int load_texture(texture_slot* slot, const char* path, int which);
 int load_texture_from_memory(texture_slot* slot, const char* name, const uint8_t* bytes, size_t length);
 int load_texture_file(texture_slot* slot, const char* path);
-// Replaces *texture with one made from the bytes; true on failure. No cache
-// name is kept.
-bool create_texture_from_memory(gfx::texture** texture, const uint8_t* bytes, size_t length);
+// Replaces *texture with one made from the bytes; true on failure, logged
+// with the name unless it is null (the caller says it). No cache name is
+// kept.
+bool create_texture_from_memory(gfx::texture** texture, const char* name, const uint8_t* bytes, size_t length);
 void set_slot_name(texture_slot* slot, const char* name);
 void release_texture_slot(texture_slot* slot);
 // A picture of the episode: from its gdata2.vkd, else from pack 1 or the

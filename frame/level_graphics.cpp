@@ -230,7 +230,7 @@ void load_animx_textures()
             const files::texture_pack_entry* e = files::pack_entry(files::pack_animation, i);
             std::vector<uint8_t> blob(e->size);
             if (files::read_pack_entry(files::pack_animation, i, blob.data())) {
-                files::create_texture_from_memory(&slot.texture, blob.data(), blob.size());
+                files::create_texture_from_memory(&slot.texture, path, blob.data(), blob.size());
                 slot.loaded = slot.texture ? 1 : 0;
                 continue;
             }

@@ -109,7 +109,7 @@ void intro_video_start()
 
     // Made anew, not looked up in the cache: the frames change under one name.
     files::release_texture_slot(&video_texture);
-    if (files::create_texture_from_memory(&video_texture.texture, video_frame_buffer.data(), size))
+    if (files::create_texture_from_memory(&video_texture.texture, nullptr, video_frame_buffer.data(), size))
         return leave_to_menu("the first frame does not decode");
     files::set_slot_name(&video_texture, files::intro_video_path);
 

@@ -9,6 +9,7 @@
 #include "files/key_stream.h"
 #include "files/texture_packs.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/level_fixtures.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_folder.h"
 
@@ -206,6 +207,15 @@ TEST_F(TextureCacheTest, SlotsAndRawTextures)
     EXPECT_EQ(files::load_texture_from_memory(&slot, "mem", nullptr, 0), 0) << "cache hit";
     EXPECT_EQ(files::load_texture_from_memory(&slot, "other", bmp.data(), 3), 1);
     EXPECT_EQ(slot.loaded, 0);
+    // A picture that cannot be decoded is named in the log; a loose file
+    // that is not there is not (its absence from the pack was logged).
+    EXPECT_EQ(test_support::error_log_lines(), 1);
+    EXPECT_NE(test_support::error_log_text().find("Picture \"other\" cannot be decoded"), std::string::npos);
+    write_file("data/damaged.vkg", std::vector<uint8_t>(bmp.begin(), bmp.begin() + 20));
+    EXPECT_EQ(files::load_texture_file(&slot, "data\\damaged.vkg"), 1);
+    EXPECT_EQ(files::load_texture_file(&slot, "data\\absent.vkg"), 1);
+    EXPECT_EQ(test_support::error_log_lines(), 2);
+    EXPECT_NE(test_support::error_log_text().find("Picture \"data\\damaged.vkg\" cannot be decoded"), std::string::npos);
 
     write_file("data/loose.vkg", bmp);
     EXPECT_EQ(files::load_texture_file(&slot, "data\\loose.vkg"), 0);
@@ -219,9 +229,9 @@ TEST_F(TextureCacheTest, SlotsAndRawTextures)
     EXPECT_EQ(slot.texture, nullptr);
 
     gfx::texture* t = nullptr;
-    EXPECT_FALSE(files::create_texture_from_memory(&t, bmp.data(), bmp.size()));
+    EXPECT_FALSE(files::create_texture_from_memory(&t, "raw", bmp.data(), bmp.size()));
     std::string first = tex(t);
-    EXPECT_TRUE(files::create_texture_from_memory(&t, bmp.data(), 10));
+    EXPECT_TRUE(files::create_texture_from_memory(&t, "raw", bmp.data(), 10));
     EXPECT_EQ(t, nullptr);
     EXPECT_EQ(record::count("gfx.texture_release " + first), 1);
 }
