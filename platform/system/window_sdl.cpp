@@ -161,6 +161,17 @@ bool start_video()
         fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return false;
     }
+    // With no display reachable SDL falls back to a driver that shows
+    // nothing; unless one was asked for by name (tests, headless runs),
+    // that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && (!asked || !*asked)) {
+        fprintf(stderr, "SDL video: no display can be reached (only the %s driver)\n", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     video_started = true;
     return true;
 }

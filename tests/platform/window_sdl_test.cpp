@@ -1,8 +1,10 @@
 // The SDL window back end, headless (SDL's offscreen driver): events as the
 // system delivers them reach the game by the same rules as on the recording
-// window.
+// window; and where no display can be reached.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/system/system.h"
 
@@ -62,6 +64,24 @@ TEST(WindowSdl, ClickAndKeyTapBetweenTwoFramesAreSeenByTheNextFrame)
     next_frame(&left, &space);
     EXPECT_FALSE(left);
     EXPECT_FALSE(space);
+    sys::destroy_window();
+}
+
+intptr_t ignore(uint32_t, uintptr_t, intptr_t) { return 0; }
+
+// SDL falls back to its offscreen driver when no display answers: the game
+// would run unseen. That is no window, unless that driver was asked for.
+TEST(WindowSdl, NoDisplayIsNoWindowUnlessAnInvisibleDriverWasAskedFor)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(sys::create_window("test", ignore));
+    EXPECT_FALSE(sys::window_exists());
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(sys::create_window("test", ignore));
+    EXPECT_TRUE(sys::window_exists());
     sys::destroy_window();
 }
 
