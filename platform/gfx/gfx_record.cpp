@@ -72,7 +72,8 @@ int failing_creates = 0, failing_resets = 0, failing_sprite = 0;
 bool failing_line = false;
 int failing_target = 0;
 
-texture* new_texture(int w, int h, bool target)
+// A texture of cleared pixels, or of the decoded picture's pixels.
+texture* new_texture(int w, int h, bool target, std::vector<uint8_t>* pixels = nullptr)
 {
     textures.push_back(std::make_unique<texture>());
     texture* t = textures.back().get();
@@ -80,7 +81,10 @@ texture* new_texture(int w, int h, bool target)
     t->width = w;
     t->height = h;
     t->render_target = target;
-    t->pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+    if (pixels)
+        t->pixels = std::move(*pixels);
+    else
+        t->pixels.assign(static_cast<size_t>(w) * h * 4, 0);
     t->level0 = nullptr;
     return t;
 }
@@ -244,8 +248,7 @@ texture* texture_from_memory(const void* data, size_t size)
         record::addf("gfx.texture_from_memory failed size=%zu", size);
         return nullptr;
     }
-    texture* t = new_texture(pic.width, pic.height, false);
-    t->pixels = std::move(pic.bgra);
+    texture* t = new_texture(pic.width, pic.height, false, &pic.bgra);
     record::addf("gfx.texture_from_memory tex=%d size=%dx%d", t->id, t->width, t->height);
     return t;
 }
@@ -257,8 +260,7 @@ texture* texture_from_file(const char* path)
         record::addf("gfx.texture_from_file failed path=%s", path);
         return nullptr;
     }
-    texture* t = new_texture(pic.width, pic.height, false);
-    t->pixels = std::move(pic.bgra);
+    texture* t = new_texture(pic.width, pic.height, false, &pic.bgra);
     record::addf("gfx.texture_from_file tex=%d path=%s size=%dx%d", t->id, path, t->width, t->height);
     return t;
 }

@@ -24,9 +24,17 @@ bool decode_png(const uint8_t* data, size_t size, picture* out)
     if (!rgba) return false;
     out->width = w;
     out->height = h;
-    out->bgra.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    // RGBA to BGRA in one pass over the pixels.
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    out->bgra.resize(bytes);
+    uint8_t* to = out->bgra.data();
+    for (size_t i = 0; i < bytes; i += 4) {
+        to[i] = rgba[i + 2];
+        to[i + 1] = rgba[i + 1];
+        to[i + 2] = rgba[i];
+        to[i + 3] = rgba[i + 3];
+    }
     stbi_image_free(rgba);
-    for (size_t i = 0; i < out->bgra.size(); i += 4) std::swap(out->bgra[i], out->bgra[i + 2]);
     return true;
 }
 
