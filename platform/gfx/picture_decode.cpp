@@ -14,12 +14,33 @@ namespace {
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+bool size_accepted(int w, int h)
+{
+    return w > 0 && h > 0 && w <= max_picture_side && h <= max_picture_side &&
+           static_cast<int64_t>(w) * h <= max_picture_pixels;
+}
+
+// Every chunk after the signature lies inside the file. The decoder sizes
+// its buffer by a chunk's declared length before reading it, so a damaged
+// length would make it ask for up to gigabytes.
+bool png_chunks_inside(const uint8_t* data, size_t size)
+{
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = (static_cast<uint32_t>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
 bool decode_png(const uint8_t* data, size_t size, picture* out)
 {
-    if (size > 0x7FFFFFFF) return false;
+    if (size > 0x7FFFFFFF || !png_chunks_inside(data, size)) return false;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) return false;
-    if (w <= 0 || h <= 0 || w > max_picture_side || h > max_picture_side) return false;
+    if (!size_accepted(w, h)) return false;
     stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!rgba) return false;
     out->width = w;
@@ -54,7 +75,7 @@ bool decode_bmp(const uint8_t* data, size_t size, picture* out)
         if (h < -max_picture_side) return false;  // also keeps -h from overflowing
         h = -h;
     }
-    if (w <= 0 || h <= 0 || w > max_picture_side || h > max_picture_side) return false;
+    if (!size_accepted(w, h)) return false;
     if (bits != 24 && bits != 32) return false;
     // 0 plain; 3 bit fields, accepted for 32 bits in the usual BGRA order
     // only (the masks follow a 40-byte header, or sit inside a longer one).
@@ -93,7 +114,7 @@ bool decode_jpeg(const uint8_t* data, size_t size, picture* out)
 {
     jpeg_decoder* decoder = jpeg_decoder_create();
     int w = 0, h = 0;
-    bool ok = jpeg_size(decoder, data, size, &w, &h) && w <= max_picture_side && h <= max_picture_side;
+    bool ok = jpeg_size(decoder, data, size, &w, &h) && size_accepted(w, h);
     if (ok) {
         out->width = w;
         out->height = h;

@@ -13,9 +13,11 @@ struct picture {
     std::vector<uint8_t> bgra;  // width x height x 4, row 0 at the top
 };
 
-// Largest side accepted; a header that declares more is refused before any
-// allocation.
+// Largest side and area accepted; a header that declares more is refused
+// before any allocation (a few bytes of compressed data could otherwise ask
+// for gigabytes).
 constexpr int max_picture_side = 16384;
+constexpr int64_t max_picture_pixels = 8192 * 4096;
 
 bool decode_picture(const void* data, size_t size, picture* out);
 // The same for a file (a game path).

@@ -176,6 +176,12 @@ TEST(PictureDecode, BadInputIsRefusedWhole)
     png_huge[17] = 0x01;
     png_huge[18] = 0x00;
     png_huge[19] = 0x00;
+    bytes png_vast = png;  // each side allowed, the area not: 1 GiB of pixels
+    png_vast[18] = png_vast[22] = 0x40;
+    png_vast[19] = png_vast[23] = 0x00;
+    png_vast[16] = png_vast[17] = png_vast[20] = png_vast[21] = 0x00;
+    bytes png_long_chunk = png;  // the IHDR chunk's length far past the end
+    png_long_chunk[8] = 0x35;
     bytes png_bad = png;
     for (size_t i = 40; i < png_bad.size() - 12; i++) png_bad[i] ^= 0x5A;
     bytes jpeg_bad = jpeg;
@@ -192,6 +198,8 @@ TEST(PictureDecode, BadInputIsRefusedWhole)
         {"png header only", bytes(png.begin(), png.begin() + 8)},
         {"png corrupt data", png_bad},
         {"png huge", png_huge},
+        {"png vast", png_vast},
+        {"png chunk past the end", png_long_chunk},
         {"bmp truncated", bytes(bmp.begin(), bmp.end() - 1)},
         {"bmp header only", bytes(bmp.begin(), bmp.begin() + 20)},
         {"bmp 16 bits", bmp16},
