@@ -60,6 +60,9 @@ const target targets[] = {
     {"texture_pack",     texture_pack,     texture_pack_seeds},
     {"pack_picture",     pack_picture,     pack_picture_seeds},
     {"episode_pictures", episode_pictures, episode_pictures_seeds},
+    {"level_update",     level_update,     level_update_seeds},
+    {"pack_update",      pack_update,      pack_update_seeds},
+    {"intro_video",      intro_video,      intro_video_seeds},
 };
 // clang-format on
 

@@ -78,4 +78,12 @@ seed_list texture_pack_seeds();
 seed_list pack_picture_seeds();
 seed_list episode_pictures_seeds();
 
+// Targets: the data update's files and the intro video's frame table.
+void level_update(const uint8_t* data, size_t size);
+void pack_update(const uint8_t* data, size_t size);
+void intro_video(const uint8_t* data, size_t size);
+seed_list level_update_seeds();
+seed_list pack_update_seeds();
+seed_list intro_video_seeds();
+
 }  // namespace fuzz
