@@ -55,5 +55,20 @@ constexpr int32_t sample_toggle_wall_intake = 96, sample_toggle_wall_intake_unde
 // The decorations.
 constexpr int32_t sample_wall_flicker = 114;
 constexpr int32_t sample_topple = 125, sample_topple_underwater = 174;
+constexpr int32_t sample_pendulum_tick = 127, sample_pendulum_tock = 126;
+constexpr int32_t sample_nim_thinking = 107;    // the terminal halfway through its thinking
+constexpr int32_t sample_nim_turn = 108;        // a new game, or the player's turn again
+constexpr int32_t sample_nim_refused = 109;     // a lever the game does not take now
+constexpr int32_t sample_nim_thinks = 110;      // the terminal starts its move
+constexpr int32_t sample_nim_lost = 111;        // the player took the last pebble
+constexpr int32_t sample_nim_won = 112;
+constexpr int32_t sample_dripping = 18, sample_dripping_alt = 79;
+constexpr int32_t sample_lamp_flicker = 91;
+constexpr int32_t sample_bubbles = 42, sample_bubbles_underwater = 177;
+constexpr int32_t sample_machine_knock = 102;
+
+// The level's light.
+constexpr int32_t sample_light_back = 99;
+constexpr int32_t sample_light_out = 100;
 
 }  // namespace audio

@@ -11,10 +11,15 @@
 
 namespace shell {
 
-void draw_picture(const files::texture_slot& slot, const gfx::rect* source, float x, float y, uint32_t colour)
+void draw_picture(gfx::texture* texture, const gfx::rect* source, float x, float y, uint32_t colour)
 {
     set_draw_pos_f(x, y);
-    gfx::sprite_draw(main_sprite, slot.texture, source, 0, 0, draw_pos.x, draw_pos.y, colour);
+    gfx::sprite_draw(main_sprite, texture, source, 0, 0, draw_pos.x, draw_pos.y, colour);
+}
+
+void draw_picture(const files::texture_slot& slot, const gfx::rect* source, float x, float y, uint32_t colour)
+{
+    draw_picture(slot.texture, source, x, y, colour);
 }
 
 void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, float x, float y, uint32_t colour)

@@ -20,6 +20,9 @@ namespace shell {
 // An empty slot goes to the seam as it is, and the seam draws nothing for it.
 void draw_picture(const files::texture_slot& slot, const gfx::rect* source, float x, float y, uint32_t colour);
 void draw_picture(const files::texture_slot& slot, const level::pixel_rect& source, float x, float y, uint32_t colour);
+// The same for a texture held outside a slot (an animated decoration's, a
+// small render target's); null draws nothing.
+void draw_picture(gfx::texture* texture, const gfx::rect* source, float x, float y, uint32_t colour);
 
 // The pointer (the first 50 x 70 of cursor.vkg) at the cursor.
 void draw_pointer(uint32_t colour);

@@ -8,6 +8,7 @@ files::texture_slot screen_background;
 files::texture_slot cursor_picture;
 files::texture_slot anim_atlas;
 files::texture_slot cover_picture;
+files::texture_slot blank_picture;
 int32_t menu_cover_alpha = 255;
 uint8_t menu_pictures_pending = 1;
 uint8_t menu_play_pending = 0;

@@ -20,6 +20,9 @@ extern files::texture_slot cursor_picture;
 extern files::texture_slot anim_atlas;
 // loading.vkg during start-up, black.vkg afterwards: the black cover.
 extern files::texture_slot cover_picture;
+// blank.vkg, cleared to transparent black at loading: drawn without blending
+// it clears a render target.
+extern files::texture_slot blank_picture;
 
 // Alpha of the black cover over the whole menu; 255 brings it up from black.
 extern int32_t menu_cover_alpha;

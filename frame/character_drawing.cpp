@@ -11,6 +11,7 @@
 #include "frame/draw_support.h"
 #include "frame/level_pictures.h"
 #include "frame/object_drawing.h"
+#include "frame/render_targets.h"
 #include "level/character_loss.h"
 
 namespace frame {
@@ -122,6 +123,17 @@ void draw_teleport_b(int c, const character& ch)
     shell::draw_picture(screens::anim_atlas, ch.anim_rect, ch.px_x + ch.draw_dx, ch.px_y + ch.draw_dy, scene_tint());
 }
 
+// Layer 3 where it lies in front of the character, over its silhouette;
+// not in the dark, where layer 3 is not seen.
+void draw_occlusion(int c, const character& ch, float x, float y, uint32_t colour)
+{
+    if (ch.state == level::state_crushed_on_arrival) return;
+    if (level::light_object != 0 && level::level_dark) return;
+    const level::pixel_rect& a = ch.anim_rect;
+    render_character_occlusion(c, ch.px_x + ch.draw_dx, ch.px_y + ch.draw_dy, {a.left, a.top, a.right, a.bottom});
+    shell::draw_picture(character_target, nullptr, x, y, colour);
+}
+
 void draw_character(int c)
 {
     character& ch = level::characters[c];
@@ -144,6 +156,7 @@ void draw_character(int c)
         const int32_t blink = switch_blink_value < 0 ? -switch_blink_value : switch_blink_value;
         const uint32_t colour = active ? tint_with_alpha(blink + 55) : scene_tint();
         if (const files::texture_slot* picture = picture_of(c, ch)) shell::draw_picture(*picture, source, x, y, colour);
+        draw_occlusion(c, ch, x, y, colour);
     }
     if (active) play_step_sounds(ch);
     play_death_sounds(ch);

@@ -40,6 +40,14 @@ advance_result advance_object(level::level_object& o)
     return result;
 }
 
+int32_t cut_to_int(double v)
+{
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(v);
+}
+
 int32_t range_start(int32_t first) { return std::max(first, 1); }
 
 int32_t range_end(int32_t end) { return std::min(end, level::max_objects); }

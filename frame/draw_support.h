@@ -27,6 +27,11 @@ advance_result advance_object(level::level_object& o);
 int32_t range_start(int32_t first);
 int32_t range_end(int32_t end);
 
+// A value cut toward zero into an i32, as the game's float-to-int casts do;
+// values beyond the range (stored state can hold any float) stop at its ends
+// and a NaN gives 0.
+int32_t cut_to_int(double v);
+
 // A bank sample at a pitch of its own with sound_volume.
 void play_bank_at(int32_t slot, int32_t frequency);
 // The normal or the underwater slot, by the episode.

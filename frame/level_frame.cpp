@@ -12,6 +12,8 @@
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/wall_clock.h"
+#include "frame/environment_passes.h"
+#include "frame/front_drawing.h"
 #include "frame/level_frame_parts.h"
 #include "frame/level_menus.h"
 #include "frame/level_start.h"
@@ -155,6 +157,22 @@ void fade_out_wait_sign()
     gfx::sprite_end(shell::main_sprite);
 }
 
+// Steps 4 to 19: the environment and backdrop (with the switch to the
+// offscreen scene), the level's drawing passes, then darkness, the scene back
+// to the back buffer through its shader, and the dusk overlay. main_sprite is
+// left begun.
+void draw_level()
+{
+    draw_environment();
+    begin_level_batch();
+    draw_backdrop();
+    draw_object_passes();
+    draw_front_passes();
+    draw_darkness();
+    resolve_scene();
+    draw_dusk_overlay();
+}
+
 }  // namespace
 
 void level_frame()
@@ -162,14 +180,8 @@ void level_frame()
     release_latches();
     if (!load_gate()) return;
     update_level();
-    // The environment and backdrop (with the switch to the offscreen scene)
-    // and the wall tiles and decorations come before the object passes;
-    // projectiles, levers and gates, the foreground rectangles, the ambient
-    // movers, creatures in front and rain after them; then darkness, the
-    // scene shader back to the back buffer, the dusk overlay, the fly-to-HUD
-    // effects and the HUD.
-    gfx::sprite_begin(shell::main_sprite, gfx::sprite_alpha_blend);
-    draw_object_passes();
+    draw_level();
+    // The fly-to-HUD effects and the HUD come here.
     draw_level_menus();
     gfx::sprite_end(shell::main_sprite);
     fade_out_wait_sign();

@@ -4,9 +4,6 @@
 
 namespace shell {
 
-uint16_t shader_count;
-std::vector<shader_entry> shader_table;
-
 uint8_t load_pixel_shaders()
 {
     for (shader_entry& e : shader_table) gfx::pixel_shader_release(e.shader);

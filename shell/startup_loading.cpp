@@ -30,7 +30,6 @@
 namespace shell {
 
 int32_t startup_fade = 255;
-files::texture_slot blank_picture;
 files::texture_slot progress_frames_picture;
 
 namespace {

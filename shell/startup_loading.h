@@ -17,7 +17,7 @@ extern int32_t startup_fade;
 // the screens draw the same slot.
 using screens::cover_picture;
 // blank.vkg, cleared to transparent black.
-extern files::texture_slot blank_picture;
+using screens::blank_picture;
 // loadingp.vkg: six 200 x 200 progress frames side by side.
 extern files::texture_slot progress_frames_picture;
 

@@ -142,6 +142,8 @@ const std::vector<uint8_t>* texture_pixels(const texture* t) { return t ? &t->pi
 
 int sprite_id(const sprite* s) { return s ? s->id : 0; }
 
+int surface_number(const surface* s) { return surface_id(s); }
+
 void fail_device_creates(int count) { failing_creates = count; }
 void fail_device_resets(int count) { failing_resets = count; }
 void fail_sprite_create(int nth) { failing_sprite = nth; }
@@ -581,6 +583,10 @@ pixel_shader* pixel_shader_create(const uint32_t* tokens, size_t token_count)
 }
 
 void pixel_shader_release(pixel_shader*) {}
+
+namespace record_gfx {
+int shader_id(const pixel_shader* p) { return p ? p->id : 0; }
+}  // namespace record_gfx
 
 void pixel_shader_set_float(pixel_shader* p, const char* name, float value)
 {

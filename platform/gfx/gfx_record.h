@@ -12,6 +12,10 @@ int texture_id(const texture* t);
 const std::vector<uint8_t>* texture_pixels(const texture* t);
 // The number a sprite is logged under ("sprite=N"), 0 for null.
 int sprite_id(const sprite* s);
+// The number a surface is logged under ("surface=N"); the back buffer is 0.
+int surface_number(const surface* s);
+// The number a pixel shader is logged under ("shader=N"), 0 for null.
+int shader_id(const pixel_shader* p);
 
 // Failures on demand: the next `count` device creations (or resets) fail;
 // the nth sprite creation from now (1: the next one) fails; the next line

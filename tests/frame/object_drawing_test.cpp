@@ -52,12 +52,16 @@ TEST_F(ObjectScene, LevelFrameDrawsEachPassInOrder)
         draw(m, frame::wall_layer_picture, {1200, 600, 1290, 630}, 1200, 660, "FF808080"),  // bridges
         draw(m, screens::anim_atlas, {30, 1000, 60, 1030}, 510, 210, "FF808080"),           // late collectibles
         draw(m, frame::character_pictures[1], {1830, 0, 1860, 60}, 420, 300, "FF808080"),   // characters
+        occlusion(420, 300, "FF808080"),                                                    //
         draw(m, frame::character_pictures[0], {1830, 0, 1860, 60}, 360, 300, "9B808080"),   //
+        occlusion(360, 300, "9B808080"),                                                    //
         draw(m, frame::anim2_atlas, {0, 0, 60, 60}, 600, 360, "FF808080"),                  // blocks
         draw(m, screens::anim_atlas, {300, 600, 360, 720}, 900, 210, "FF808080"),           // machines
     };
     EXPECT_EQ(draws(), expected);
-    EXPECT_EQ(record::count("gfx.sprite_begin"), 0);  // no toppling pass in this level
+    // No toppling pass in this level.
+    EXPECT_EQ(record::count("gfx.sprite_begin sprite=" + std::to_string(gfx::record_gfx::sprite_id(shell::rotor_sprite))),
+              0);
 }
 
 struct order_case {
@@ -99,7 +103,7 @@ TEST_F(ObjectScene, CharacterAnimationAdvancesAndUsesTheSecondRowOfLongMoves)
     ch.draw_dx = -2;
     frame::draw_characters();
     EXPECT_EQ(ch.anim_picture, 55);
-    EXPECT_EQ(draws().back(),
+    EXPECT_EQ(draws().front(),
               draw(main_id(), frame::character_pictures[0], {0, 1240, 34, 1300}, 298, 300, "FF808080"));
 }
 
@@ -354,7 +358,7 @@ TEST_F(SoundScene, CharacterFallingOutOfTheLevelIsLostOnce)
     record::clear();
     frame::draw_characters();
     EXPECT_TRUE(played().empty());
-    EXPECT_EQ(draws().size(), 1u);  // only the active character is left
+    EXPECT_EQ(draws().size(), 2u);  // only the active character is left, with its occlusion
     EXPECT_EQ(files::deaths_per_level[3], 1u);
 }
 

@@ -13,6 +13,7 @@
 #include "files/texture_cache.h"
 #include "frame/level_frame.h"
 #include "frame/level_pictures.h"
+#include "frame/render_targets.h"
 #include "level/sound_events.h"
 #include "platform/gfx/gfx_record.h"
 #include "platform/record/record_log.h"
@@ -28,6 +29,9 @@ protected:
         LevelTest::SetUp();
         shell::main_sprite = gfx::sprite_create();
         shell::rotor_sprite = gfx::sprite_create();
+        shell::render_target_sprite = gfx::sprite_create();
+        frame::character_target = gfx::texture_create(46, 60, true);
+        frame::tile_target = gfx::texture_create(30, 30, true);
         shell::letterbox_offset = 60;
         shell::display_scale = 1.0f;
         shell::sprite_scale = {1.0f, 1.0f};
@@ -45,7 +49,8 @@ protected:
     {
         for (files::texture_slot* s : slots()) s->texture = nullptr;
         files::animx_slots.clear();
-        shell::main_sprite = shell::rotor_sprite = nullptr;
+        shell::main_sprite = shell::rotor_sprite = shell::render_target_sprite = nullptr;
+        frame::character_target = frame::tile_target = nullptr;
         shell::letterbox_offset = 60;
         LevelTest::TearDown();
     }
@@ -57,15 +62,26 @@ protected:
     }
     static int tex(const files::texture_slot& s) { return gfx::record_gfx::texture_id(s.texture); }
 
-    // The "gfx.draw" lines cut after the colour (the transform left out).
+    // The "gfx.draw" lines of main_sprite cut after the colour (the
+    // transform left out); the off-screen passes draw with sprites of their own.
     static std::vector<std::string> draws()
     {
         std::vector<std::string> out;
+        const std::string main = "gfx.draw sprite=" + std::to_string(main_id()) + " ";
         for (const std::string& l : record::lines()) {
-            if (l.rfind("gfx.draw ", 0) != 0) continue;
+            if (l.rfind(main, 0) != 0) continue;
             out.push_back(l.substr(0, l.find(" xf=")));
         }
         return out;
+    }
+    static int target_id(gfx::texture* t) { return gfx::record_gfx::texture_id(t); }
+    // The character's silhouette with layer 3 over it, drawn after its picture.
+    static std::string occlusion(int x, int y, const char* colour)
+    {
+        char line[200];
+        snprintf(line, sizeof line, "gfx.draw sprite=%d tex=%d src=0,0,46,60 centre=0,0 pos=%d,%d colour=%s", main_id(),
+                 target_id(frame::character_target), x, y, colour);
+        return line;
     }
     static std::string draw(int sprite, const files::texture_slot& t, level::pixel_rect r, int x, int y,
                             const char* colour)

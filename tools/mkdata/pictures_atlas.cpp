@@ -31,6 +31,7 @@ enum class art {
     moon,
     fish,         // param: frame
     walker,       // param: frame, +8 walking left
+    bird,         // param: frame (7 gliding), +10 flying left
     generator,    // param 0 off, 1 on
     laser_off,
     projectile,   // param 0 normal, 1 fast, 2 episode 3
@@ -82,10 +83,16 @@ std::vector<piece> anim_pieces()
     // The login screen's default-account box.
     p.push_back({{1860, 525, 1893, 558}, "check box ticked", art::check_box, 1});
     p.push_back({{1920, 525, 1953, 558}, "check box empty", art::check_box, 0});
-    for (int n = 0; n < 8; ++n) p.push_back({{30 * n, 930, 30 * n + 30, 960}, "crack mask", art::crack, n});
+    // A crumbling cell's crack stages 1 to 61.
+    for (int n = 0; n < 61; ++n) p.push_back({{30 * n, 930, 30 * n + 30, 960}, "crack mask", art::crack, n});
     p.push_back({{1530, 510, 1596, 576}, "night picture", art::moon});
     for (int f = 0; f < 13; ++f) p.push_back({{(f + 16) * 60, 875, (f + 17) * 60, 925}, "fish", art::fish, f});
     for (int f = 0; f < 16; ++f) p.push_back({{f * 30, 965, f * 30 + 30, 995}, "walker", art::walker, f});
+    // The two swarms, flying right and flying left, ten frames each.
+    for (int f = 0; f < 10; ++f) {
+        p.push_back({{(f + 16) * 30, 965, (f + 17) * 30, 995}, "bird", art::bird, f});
+        p.push_back({{(f + 26) * 30, 965, (f + 27) * 30, 995}, "bird", art::bird, 10 + f});
+    }
     // Objects with fixed rectangles.
     p.push_back({{1530, 1410, 1620, 1500}, "generator", art::generator, 0});
     p.push_back({{1620, 1410, 1710, 1500}, "generator on", art::generator, 1});
@@ -215,11 +222,16 @@ void draw_piece(canvas& c, const piece& p)
             }
         break;
     case art::crack: {
-        // Opaque where the tile is erased: more cracks with each stage.
-        for (int k = 0; k <= p.param; ++k) {
+        // Opaque where the tile is erased: the cracks spread and widen with
+        // each stage until the cell is nearly gone.
+        const float t = p.param / 60.0f;
+        const int cracks = 2 + p.param / 6;
+        for (int k = 0; k < cracks; ++k) {
             float a = k * 2.4f;
-            line(c, {cx, cy}, {cx + 14 * std::cos(a), cy + 14 * std::sin(a)}, 1.5f + 0.3f * p.param, rgb(0, 0, 0));
+            float len = 6 + 16 * std::min(1.0f, t * 2 + k * 0.05f);
+            line(c, {cx, cy}, {cx + len * std::cos(a), cy + len * std::sin(a)}, 1.2f + 3.5f * t, rgb(0, 0, 0));
         }
+        if (t > 0.5f) fill_ellipse(c, {cx, cy}, 16 * (t - 0.5f) * 2, 16 * (t - 0.5f) * 2, rgb(0, 0, 0));
         break;
     }
     case art::moon:
@@ -238,6 +250,18 @@ void draw_piece(canvas& c, const piece& p)
     case art::walker: {
         bool left = p.param >= 8;
         draw_character(c, r, rgb(150, 110, 70), {pose_kind::walk, (p.param % 8) / 8.0f, left});
+        break;
+    }
+    case art::bird: {
+        const int f = p.param % 10;
+        const float dir = p.param >= 10 ? -1.0f : 1.0f;
+        // Wings up and down through the frames; frame 7 glides, wings level.
+        const float flap = f == 7 ? 0 : std::sin(2 * pi * f / 10.0f) * 9;
+        const colour body = rgb(40, 40, 50);
+        fill_ellipse(c, {cx, cy + 2}, 7, 3, body);
+        fill_ellipse(c, {cx + 7 * dir, cy}, 3, 3, body);
+        line(c, {cx, cy + 1}, {cx - 11, cy - flap}, 2, body);
+        line(c, {cx, cy + 1}, {cx + 11, cy - flap}, 2, body);
         break;
     }
     case art::generator:

@@ -1,6 +1,6 @@
 // The weather pictures: rain.vkg holds six lightning bolts (three columns of
 // 255 x 460 in two rows, as the bolt rectangles address them) above a row of
-// raindrops (y 920..980); rainbow.vkg is the arc drawn after a storm.
+// raindrops (six 15 x 60 cells from (0, 920)); rainbow.vkg is the arc drawn after a storm.
 #include <cmath>
 
 #include "tools/mkdata/pictures.h"
@@ -35,11 +35,12 @@ canvas picture_rain(int)
     canvas c = make_canvas(765, 980);
     for (int row = 0; row < 2; row++)
         for (int col = 0; col < 3; col++) draw_bolt(c, col * 255, row * 460, 7u + static_cast<unsigned>(row * 3 + col));
-    // Drops of a few lengths, side by side in their row.
-    for (int i = 0; i < 24; i++) {
-        float x = 10.0f + i * 30.0f;
-        float len = 20.0f + static_cast<float>(i % 4) * 10.0f;
-        line(c, {x, 925.0f}, {x + 3.0f, 925.0f + len}, 2.0f, rgb(190, 210, 255, 200));
+    // Six drops, each in its 15-unit cell of the row: the first are the
+    // long fast ones, the last short and slow.
+    for (int i = 0; i < 6; i++) {
+        float x = 15.0f * i + 6.0f;
+        float len = 46.0f - 6.0f * i;
+        line(c, {x, 926.0f}, {x + 2.0f, 926.0f + len}, 2.5f, rgb(200, 220, 255, 220));
     }
     return c;
 }

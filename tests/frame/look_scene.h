@@ -1,0 +1,118 @@
+#pragma once
+// The object scene with what the level's look needs besides: the post and
+// render-target sprites, the four render targets, the sky and weather
+// pictures, three small shaders that name the game's constants, and a sample
+// bank of empty files, so that passes can be run and their draws, shader
+// constants and sounds read back from the log.
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/loop_sounds.h"
+#include "audio/sound_bank.h"
+#include "core/current_level.h"
+#include "core/environment.h"
+#include "core/episode_env.h"
+#include "core/shader_table.h"
+#include "core/weather_state.h"
+#include "files/settings.h"
+#include "frame/level_textures.h"
+#include "frame/render_targets.h"
+#include "tests/frame/object_scene.h"
+#include "tests/support/temp_folder.h"
+#include "tools/psasm/psasm.h"
+
+namespace test_support {
+
+class LookScene : public ObjectScene {
+protected:
+    void SetUp() override
+    {
+        ObjectScene::SetUp();
+        shell::post_sprite = gfx::sprite_create();
+        frame::offscreen_scene = gfx::texture_create(1920, 1080, true);
+        frame::sampler_target = gfx::texture_create(1920, 1080, true);
+        for (files::texture_slot* s : look_slots()) s->texture = gfx::texture_create(64, 64, false);
+        static const char* const shaders[3] = {
+            "ps_2_0\nconst bw_intensity c0\nconst light_intensity c1\nconst addR c2\nconst addG c3\n"
+            "const addB c4\ndcl v0\nmov oC0, v0\n",
+            "ps_2_0\nconst bw_intensity c0\nconst light_intensity c1\nconst addR c2\nconst addG c3\n"
+            "const addB c4\ndcl v0\nmov oC0, v0\n",
+            "ps_2_0\nconst time c0\nconst cb_intensity c1\ndcl v0\nmov oC0, v0\n",
+        };
+        shell::shader_table.clear();
+        for (const char* text : shaders) {
+            const psasm::assembly a = psasm::assemble(text);
+            shell::shader_table.push_back({gfx::pixel_shader_create(a.tokens.data(), a.tokens.size())});
+        }
+        shell::shader_count = 3;
+        frame::level_state = {};
+        frame::day_phase = 0;
+        frame::day_rate = 0;
+        for (int n : sounds()) {
+            char path[64];
+            snprintf(path, sizeof path, "data/sounds/w%03d.wav", n);
+            write_file(path, {0});
+        }
+        files::sound_volume = 200;
+        audio::init_audio();
+        audio::reset_loop_sounds();
+        record::clear();
+    }
+    void TearDown() override
+    {
+        audio::shutdown_audio();
+        audio::audio_ok = 0;
+        for (files::texture_slot* s : look_slots()) s->texture = nullptr;
+        shell::shader_table.clear();
+        shell::shader_count = 0;
+        frame::offscreen_scene = frame::sampler_target = nullptr;
+        frame::scene_surface = frame::back_buffer_surface = nullptr;
+        shell::post_sprite = nullptr;
+        ObjectScene::TearDown();
+    }
+    static std::vector<files::texture_slot*> look_slots()
+    {
+        return {&screens::screen_background, &screens::cover_picture, &screens::blank_picture,
+                &frame::sky_picture,         &frame::sky_back_picture, &frame::night_sky_picture,
+                &frame::backdrop_animation_picture, &frame::layer1_picture, &frame::layer3_picture,
+                &frame::layer5_picture,      &frame::foreground_picture, &frame::mask_picture,
+                &frame::rain_picture,        &frame::rainbow_picture, &frame::dusk_overlay};
+    }
+    // The bank samples the look's passes play.
+    static std::vector<int> sounds()
+    {
+        return {18, 42, 79, 91, 99, 100, 102, 107, 108, 109, 110, 111, 112, 127, 126, 128, 177};
+    }
+    static int shader_id(int i) { return gfx::record_gfx::shader_id(shell::shader_table[i].shader); }
+    static int sprite_of(gfx::sprite* s) { return gfx::record_gfx::sprite_id(s); }
+
+    // The samples played, in order, with their rates.
+    static std::vector<std::pair<std::string, int>> played()
+    {
+        std::vector<std::pair<std::string, int>> out;
+        for (const std::string& l : record::lines()) {
+            if (l.rfind("snd.play sample", 0) != 0) continue;
+            size_t p = l.find("data/sounds/w");
+            if (p == std::string::npos) p = l.find("data\\sounds\\w");
+            out.emplace_back(l.substr(p + 12, 4), std::atoi(l.substr(l.find("rate=") + 5).c_str()));
+        }
+        return out;
+    }
+    // The log lines that start with one of the prefixes, in order, each cut
+    // before its transform.
+    static std::vector<std::string> lines_of(std::initializer_list<const char*> prefixes)
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : record::lines())
+            for (const char* p : prefixes)
+                if (l.rfind(p, 0) == 0) {
+                    out.push_back(l.substr(0, l.find(" xf=")));
+                    break;
+                }
+        return out;
+    }
+};
+
+}  // namespace test_support
