@@ -86,6 +86,7 @@ enum anim_element : int {
     anim_frame_count,
     anim_run,  // 0 still; a signed step for walls, plants, gates, conveyors
     anim_gap,  // pixels between the pictures of a strip
+    anim_row_gap,  // between the rows of a decoration's strip
 };
 
 struct level_object {

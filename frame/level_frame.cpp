@@ -12,6 +12,7 @@
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/wall_clock.h"
+#include "frame/decoration_drawing.h"
 #include "frame/environment_passes.h"
 #include "frame/front_drawing.h"
 #include "frame/level_frame_parts.h"
@@ -166,6 +167,9 @@ void draw_level()
     draw_environment();
     begin_level_batch();
     draw_backdrop();
+    draw_wall_tiles();
+    draw_decorations();
+    draw_rotating_decorations();
     draw_object_passes();
     draw_front_passes();
     draw_darkness();

@@ -19,6 +19,7 @@
 #include "frame/level_pictures.h"
 #include "frame/level_textures.h"
 #include "frame/render_targets.h"
+#include "level/level_setup.h"
 
 namespace frame {
 
@@ -153,10 +154,12 @@ uint8_t build_level_background(int32_t episode)
         return 1;
     }
 
-    if (has_foreground_layer)
+    if (has_foreground_layer) {
         load_layer(&frame::foreground_picture, episode, 4);
-    else
+        load_layer4_rects(episode);
+    } else {
         files::release_texture_slot(&frame::foreground_picture);
+    }
     load_layer(&frame::layer3_picture, episode, 3);
     if (env.layer5_sampler_on) {
         load_layer(&frame::layer5_picture, episode, 5);

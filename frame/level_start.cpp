@@ -11,6 +11,7 @@
 #include "core/level_panels.h"
 #include "core/level_phase.h"
 #include "core/level_records.h"
+#include "core/projectiles.h"
 #include "core/screen_state.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
@@ -99,6 +100,7 @@ void reset_counters_and_panels()
     frame::reset_level_menus();
     light_fade_step = 0;
     std::memset(crack_grid, 0, sizeof crack_grid);
+    std::memset(projectiles, 0, sizeof projectiles);
 }
 
 void queue_episode_music()

@@ -19,6 +19,8 @@
 namespace {
 
 using test_support::LookScene;
+using test_support::look_names;
+using test_support::story;
 
 class Environment : public LookScene {
 protected:
@@ -46,55 +48,6 @@ protected:
         frame::day_phase = phase - rate;
         frame::day_night_step();
     }
-};
-
-// The log of some passes told in names: textures by their slots, render
-// targets, sprites and shaders.
-std::vector<std::string> story(const std::vector<std::pair<const files::texture_slot*, const char*>>& names)
-{
-    std::vector<std::string> out;
-    auto sprite_name = [](int id) -> std::string {
-        if (id == gfx::record_gfx::sprite_id(shell::main_sprite)) return "main";
-        if (id == gfx::record_gfx::sprite_id(shell::post_sprite)) return "post";
-        return "sprite " + std::to_string(id);
-    };
-    for (const std::string& l : record::lines()) {
-        int a = 0, b = 0;
-        if (sscanf(l.c_str(), "gfx.set_render_target surface=%d", &a) == 1) {
-            out.push_back(a == 0 ? "to back buffer"
-                          : a == gfx::record_gfx::surface_number(frame::scene_surface) ? "to scene"
-                                                                                        : "to surface " + std::to_string(a));
-        } else if (sscanf(l.c_str(), "gfx.sprite_begin sprite=%d flags=%d", &a, &b) == 2) {
-            out.push_back("begin " + sprite_name(a) + (b ? " blended" : " copying"));
-        } else if (sscanf(l.c_str(), "gfx.sprite_end sprite=%d", &a) == 1) {
-            out.push_back("end " + sprite_name(a));
-        } else if (sscanf(l.c_str(), "gfx.set_pixel_shader shader=%d", &a) == 1) {
-            std::string n = "no shader";
-            for (size_t i = 0; i < shell::shader_table.size(); ++i)
-                if (a != 0 && a == gfx::record_gfx::shader_id(shell::shader_table[i].shader)) n = "shader " + std::to_string(i);
-            out.push_back(n);
-        } else if (sscanf(l.c_str(), "gfx.draw sprite=%d tex=%d", &a, &b) == 2) {
-            std::string n = "tex " + std::to_string(b);
-            if (b == gfx::record_gfx::texture_id(frame::offscreen_scene)) n = "offscreen scene";
-            for (const auto& [slot, name] : names)
-                if (b == gfx::record_gfx::texture_id(slot->texture)) n = name;
-            out.push_back("draw " + n);
-        }
-    }
-    return out;
-}
-
-const std::vector<std::pair<const files::texture_slot*, const char*>> look_names = {
-    {&frame::night_sky_picture, "night sky"},
-    {&screens::anim_atlas, "atlas"},
-    {&screens::blank_picture, "blank"},
-    {&frame::sky_picture, "sky"},
-    {&frame::sky_back_picture, "evening sky"},
-    {&frame::backdrop_animation_picture, "waterfall"},
-    {&screens::screen_background, "background"},
-    {&frame::layer1_picture, "layer 1"},
-    {&frame::dusk_overlay, "dusk"},
-    {&frame::rain_picture, "rain"},
 };
 
 struct day_case {
@@ -467,11 +420,11 @@ TEST_F(Environment, DayAndNightFrameShadesBackdropAndScene)
                                      "draw background",
                                      // the backdrop, shaded
                                      "end main", "to back buffer", "begin post blended", "shader 0",
-                                     "draw offscreen scene", "end post", "to scene", "begin main copying",
+                                     "draw offscreen scene on post", "end post", "to scene", "begin main copying",
                                      "draw layer 1", "end main", "begin main blended",
                                      // the scene, shaded over it
                                      "end main", "to back buffer", "begin post blended", "shader 1",
-                                     "draw offscreen scene", "end post", "begin main blended",
+                                     "draw offscreen scene on post", "end post", "begin main blended",
                                  }));
     EXPECT_EQ(shell::letterbox_offset, 60);  // put back for what follows
 }
@@ -501,7 +454,7 @@ TEST_F(Environment, EveryRedirectedSceneIsShown)
         std::vector<std::string> expected = {"to scene", "begin main blended", "draw background", "end main",
                                              "to back buffer", "begin post copying"};
         if (c.shader) expected.push_back(c.shader);
-        for (const char* s : {"draw offscreen scene", "end post", "begin main blended"}) expected.push_back(s);
+        for (const char* s : {"draw offscreen scene on post", "end post", "begin main blended"}) expected.push_back(s);
         EXPECT_EQ(story(look_names), expected);
     }
 
@@ -518,7 +471,7 @@ TEST_F(Environment, EveryRedirectedSceneIsShown)
     const std::vector<std::string> s = story(look_names);
     ASSERT_GE(s.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(s.end() - 4, s.end()),
-              (std::vector<std::string>{"begin post blended", "draw offscreen scene", "end post", "begin main blended"}));
+              (std::vector<std::string>{"begin post blended", "draw offscreen scene on post", "end post", "begin main blended"}));
 }
 
 TEST_F(Environment, DuskOverlayPeaksInTheMorningAndFadesWithTheRain)

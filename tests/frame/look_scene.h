@@ -4,6 +4,7 @@
 // pictures, three small shaders that name the game's constants, and a sample
 // bank of empty files, so that passes can be run and their draws, shader
 // constants and sounds read back from the log.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -113,6 +114,89 @@ protected:
                 }
         return out;
     }
+};
+
+// The log of some passes told in names: textures by their slots, render
+// targets, sprites and shaders.
+inline std::vector<std::string> story(const std::vector<std::pair<const files::texture_slot*, const char*>>& names)
+{
+    std::vector<std::string> out;
+    auto sprite_name = [](int id) -> std::string {
+        if (id == gfx::record_gfx::sprite_id(shell::main_sprite)) return "main";
+        if (id == gfx::record_gfx::sprite_id(shell::post_sprite)) return "post";
+        if (id == gfx::record_gfx::sprite_id(shell::rotor_sprite)) return "rotor";
+        if (id == gfx::record_gfx::sprite_id(shell::render_target_sprite)) return "target";
+        return "sprite " + std::to_string(id);
+    };
+    for (const std::string& l : record::lines()) {
+        int a = 0, b = 0;
+        if (sscanf(l.c_str(), "gfx.set_render_target surface=%d", &a) == 1) {
+            out.push_back(a == 0                                                          ? "to back buffer"
+                          : a == gfx::record_gfx::surface_number(frame::scene_surface) ? "to scene"
+                                                                                        : "to a small target");
+        } else if (sscanf(l.c_str(), "gfx.sprite_begin sprite=%d flags=%d", &a, &b) == 2) {
+            out.push_back("begin " + sprite_name(a) + (b ? " blended" : " copying"));
+        } else if (sscanf(l.c_str(), "gfx.sprite_end sprite=%d", &a) == 1) {
+            out.push_back("end " + sprite_name(a));
+        } else if (sscanf(l.c_str(), "gfx.set_pixel_shader shader=%d", &a) == 1) {
+            std::string n = "no shader";
+            for (size_t i = 0; i < shell::shader_table.size(); ++i)
+                if (a != 0 && a == gfx::record_gfx::shader_id(shell::shader_table[i].shader)) n = "shader " + std::to_string(i);
+            out.push_back(n);
+        } else if (sscanf(l.c_str(), "gfx.draw sprite=%d tex=%d", &a, &b) == 2) {
+            std::string n = "tex " + std::to_string(b);
+            if (b == gfx::record_gfx::texture_id(frame::offscreen_scene)) n = "offscreen scene";
+            if (b == gfx::record_gfx::texture_id(frame::tile_target)) n = "tile target";
+            if (b == gfx::record_gfx::texture_id(frame::character_target)) n = "character target";
+            if (files::animx_slots.size() > 1 && b == gfx::record_gfx::texture_id(files::animx_slots[1].texture))
+                n = "deco";
+            for (const auto& [slot, name] : names)
+                if (b == gfx::record_gfx::texture_id(slot->texture)) n = name;
+            if (a != gfx::record_gfx::sprite_id(shell::main_sprite)) n += " on " + sprite_name(a);
+            out.push_back("draw " + n);
+        }
+    }
+    return out;
+}
+
+// The same with runs of one line told once, with their length.
+inline std::vector<std::string> story_runs(const std::vector<std::pair<const files::texture_slot*, const char*>>& names)
+{
+    std::vector<std::string> out;
+    std::string last;
+    int run = 0;
+    auto flush = [&] {
+        if (run) out.push_back(run > 1 ? last + " x" + std::to_string(run) : last);
+    };
+    for (const std::string& l : story(names)) {
+        if (l == last) {
+            ++run;
+            continue;
+        }
+        flush();
+        last = l;
+        run = 1;
+    }
+    flush();
+    return out;
+}
+
+inline const std::vector<std::pair<const files::texture_slot*, const char*>> look_names = {
+    {&frame::night_sky_picture, "night sky"},
+    {&screens::anim_atlas, "atlas"},
+    {&screens::blank_picture, "blank"},
+    {&frame::sky_picture, "sky"},
+    {&frame::sky_back_picture, "evening sky"},
+    {&frame::backdrop_animation_picture, "waterfall"},
+    {&screens::screen_background, "background"},
+    {&frame::layer1_picture, "layer 1"},
+    {&frame::dusk_overlay, "dusk"},
+    {&frame::rain_picture, "rain"},
+    {&frame::wall_layer_picture, "wall layer"},
+    {&frame::layer3_picture, "layer 3"},
+    {&frame::foreground_picture, "foreground"},
+    {&frame::character_pictures[0], "red"},
+    {&screens::cover_picture, "cover"},
 };
 
 }  // namespace test_support
