@@ -31,6 +31,21 @@
 
 namespace frame {
 
+const level_pass level_passes[] = {
+    {"environment", draw_environment},
+    {"level batch", begin_level_batch},
+    {"backdrop", draw_backdrop},
+    {"wall tiles", draw_wall_tiles},
+    {"decorations", draw_decorations},
+    {"rotating decorations", draw_rotating_decorations},
+    {"objects and characters", draw_object_passes},
+    {"front", draw_front_passes},
+    {"darkness", draw_darkness},
+    {"scene", resolve_scene},
+    {"dusk", draw_dusk_overlay},
+};
+const int level_pass_count = static_cast<int>(sizeof level_passes / sizeof level_passes[0]);
+
 uint8_t restart_flag = 0;
 int32_t frames_since_death = 0;
 int32_t fkey_request = 0;
@@ -158,25 +173,6 @@ void fade_out_wait_sign()
     gfx::sprite_end(shell::main_sprite);
 }
 
-// Steps 4 to 19: the environment and backdrop (with the switch to the
-// offscreen scene), the level's drawing passes, then darkness, the scene back
-// to the back buffer through its shader, and the dusk overlay. main_sprite is
-// left begun.
-void draw_level()
-{
-    draw_environment();
-    begin_level_batch();
-    draw_backdrop();
-    draw_wall_tiles();
-    draw_decorations();
-    draw_rotating_decorations();
-    draw_object_passes();
-    draw_front_passes();
-    draw_darkness();
-    resolve_scene();
-    draw_dusk_overlay();
-}
-
 }  // namespace
 
 void level_frame()
@@ -184,7 +180,7 @@ void level_frame()
     release_latches();
     if (!load_gate()) return;
     update_level();
-    draw_level();
+    for (int i = 0; i < level_pass_count; ++i) level_passes[i].draw();
     // The fly-to-HUD effects and the HUD come here.
     draw_level_menus();
     gfx::sprite_end(shell::main_sprite);

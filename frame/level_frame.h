@@ -29,4 +29,15 @@ constexpr uint64_t frame_period_us = 16667;
 // One frame of play; the dispatcher calls it with the scene open.
 void level_frame();
 
+// The level's drawing passes in their order: the environment and backdrop
+// (with the switch to the offscreen scene), the level's own passes, then
+// darkness, the scene back to the back buffer through its shader, and the
+// dusk overlay. main_sprite is left begun after the last.
+struct level_pass {
+    const char* name;
+    void (*draw)();
+};
+extern const level_pass level_passes[];
+extern const int level_pass_count;
+
 }  // namespace frame

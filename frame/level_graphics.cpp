@@ -17,6 +17,7 @@
 #include "frame/layer_compose.h"
 #include "frame/level_menus.h"
 #include "frame/level_pictures.h"
+#include "frame/level_start.h"
 #include "frame/level_textures.h"
 #include "frame/render_targets.h"
 #include "level/level_setup.h"
@@ -216,7 +217,16 @@ void load_animx_textures()
         shell::log_error(1, text);
     }
 
+    int32_t shown = -1;
     for (int32_t i = 0; i < frame::animx_slot_count; i++) {
+        // The strip runs from 50 % to 95 % over the slots. Each step is drawn
+        // once: with thousands of slots a step would otherwise be presented
+        // hundreds of times, each waiting for the vertical blank.
+        const int32_t percent = 50 + static_cast<int32_t>(50.0 * i / frame::animx_slot_count);
+        if (percent % 5 == 0 && percent != shown) {
+            draw_loading_frame(percent);
+            shown = percent;
+        }
         files::anim_slot& slot = files::animx_slots[static_cast<size_t>(i)];
         if (!slot.needed) {
             if (slot.loaded) {

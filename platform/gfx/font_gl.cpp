@@ -5,6 +5,7 @@
 
 #include "platform/gfx/font_faces.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gl_internal.h"
 
 namespace gfx {
 
@@ -14,30 +15,17 @@ struct font {
 
 namespace {
 
-// Copies the rows rasterised since the last upload into the page's texture:
-// white everywhere, the coverage in alpha, so the draw colour tints it.
+// Sends the rows rasterised since the last upload to the page's texture, a
+// one-channel texture that samples white with the coverage as alpha, so the
+// draw colour tints it. Only the changed rows travel; nothing is read back.
 void upload(font_faces::atlas_page& p)
 {
     if (p.dirty_top >= p.dirty_bottom) return;
     if (!p.uploaded) {
-        p.uploaded = texture_create(p.side, p.side, false);
+        p.uploaded = gl::create_coverage_texture(p.side, p.side);
         if (!p.uploaded) return;
-        p.dirty_top = 0;
-        p.dirty_bottom = p.side;
     }
-    locked_rect r;
-    if (!texture_lock(p.uploaded, &r)) return;
-    for (int y = p.dirty_top; y < p.dirty_bottom; y++) {
-        uint8_t* row = r.bits + static_cast<ptrdiff_t>(y) * r.pitch;
-        const uint8_t* alpha = p.alpha.data() + static_cast<ptrdiff_t>(y) * p.side;
-        for (int x = 0; x < p.side; x++) {
-            row[x * 4 + 0] = 255;
-            row[x * 4 + 1] = 255;
-            row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = alpha[x];
-        }
-    }
-    texture_unlock(p.uploaded);
+    gl::upload_coverage_rows(p.uploaded, p.dirty_top, p.dirty_bottom, p.alpha.data());
     p.dirty_top = p.dirty_bottom = 0;
 }
 

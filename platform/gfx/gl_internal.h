@@ -101,6 +101,13 @@ void release_surfaces();
 void read_texture(texture* t, uint8_t* out);
 // Reads the pixels of an FBO into out (width x height, top row first).
 void read_fbo(GLuint fbo, int width, int height, uint8_t* out);
+// A one-channel texture that samples as white with its channel as alpha
+// (glyph coverage), cleared; and rows [top, bottom) of it replaced from
+// `coverage` (one byte per pixel, rows of the texture's width, row 0 first).
+// Nothing draws or locks the rows it changes in between, so queued draws
+// stay queued.
+texture* create_coverage_texture(int width, int height);
+void upload_coverage_rows(texture* t, int top, int bottom, const uint8_t* coverage);
 
 // --- line (line_gl.cpp), shaders (shader_gl.cpp) ---
 void release_lines();

@@ -1,6 +1,7 @@
 // Textures on OpenGL: RGBA8 storage filled from BGRA rows, top row first.
 // Render targets carry a framebuffer object. A texture that is locked keeps a
 // CPU copy from then on; unlock uploads it again.
+#include <cstddef>
 #include <cstring>
 
 #include "platform/gfx/gl_internal.h"
@@ -88,6 +89,42 @@ void read_fbo(GLuint fbo, int width, int height, uint8_t* out)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, current_fbo());
+}
+
+texture* create_coverage_texture(int width, int height)
+{
+    if (!context_ready() || width <= 0 || height <= 0 || width > max_side() || height > max_side()) return nullptr;
+    auto t = std::make_unique<texture>();
+    t->width = width;
+    t->height = height;
+    std::vector<uint8_t> zeros(static_cast<size_t>(width) * height, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenTextures(1, &t->name);
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t->name);
+        return nullptr;
+    }
+    textures.push_back(std::move(t));
+    return textures.back().get();
+}
+
+void upload_coverage_rows(texture* t, int top, int bottom, const uint8_t* coverage)
+{
+    if (!t || top < 0 || bottom > t->height || top >= bottom) return;
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, t->width, bottom - top, GL_RED, GL_UNSIGNED_BYTE,
+                    coverage + static_cast<ptrdiff_t>(top) * t->width);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 }  // namespace gl

@@ -9,6 +9,7 @@
 #include "core/current_level.h"
 #include "core/episode_env.h"
 #include "core/error_log.h"
+#include "core/program_state.h"
 #include "core/level_records.h"
 #include "core/screen_state.h"
 #include "files/background_images.h"
@@ -17,8 +18,10 @@
 #include "files/texture_cache.h"
 #include "files/texture_packs.h"
 #include "frame/level_pictures.h"
+#include "frame/level_start.h"
 #include "frame/level_textures.h"
 #include "level/level_census.h"
+#include "platform/record/record_log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/pictures.h"
 #include "tests/support/startup_data.h"
@@ -229,3 +232,25 @@ TEST_F(LevelGraphicsTest, SlotTableFollowsPackTwo)
 }
 
 }  // namespace
+
+TEST_F(LevelGraphicsTest, AnimationLoadingDrawsTheStripFromFiftyToNinetyFiveOnce)
+{
+    std::vector<files::pack_picture> many(400, files::pack_picture{"x.vkg", 0, 0, 0, {1, 2, 3, 4}});
+    write_file("data/graphic/pack2.vkd", files::make_texture_pack(many));
+    ASSERT_TRUE(files::open_texture_packs());
+    frame::alloc_animation_slots();
+    shell::loading_shown = 1;
+    record::clear();
+    frame::load_animx_textures();
+    shell::loading_shown = 0;
+    // Strip cells 2 (50 %) to 11 (95 %), one frame each, in order.
+    std::vector<int> cells;
+    for (const std::string& line : record::lines()) {
+        size_t at = line.find("src=");
+        if (line.rfind("gfx.draw", 0) != 0 || at == std::string::npos || line.find(",599,", at) == std::string::npos)
+            continue;
+        cells.push_back(std::atoi(line.c_str() + at + 4) / 90);
+    }
+    EXPECT_EQ(cells, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(record::count("gfx.present"), 10);
+}

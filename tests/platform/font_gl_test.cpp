@@ -100,6 +100,23 @@ TEST_F(FontGl, CzechTextIsDrawnWithEveryGlyphInItsCell)
     gfx::font_release(f);
 }
 
+TEST_F(FontGl, GlyphsAddedLaterLeaveTheEarlierOnesOnThePage)
+{
+    gfx::font* f = gfx::font_create("DejaVu Sans", 40, 0, 400, gfx::font_default);
+    ASSERT_NE(f, nullptr);
+    draw(f, u"AB", 0, 0);
+    ASSERT_TRUE(inked(0, 60, 0, 40));
+    // New glyphs go up in their own rows; the first ones are drawn from the
+    // same page and must still be there.
+    draw(f, u"xyz", 0, 0);
+    ASSERT_TRUE(inked(0, 60, 0, 40));
+    draw(f, u"AB", 0, 0);
+    int a = gfx::font_measure(f, u"A", -1).right;
+    EXPECT_TRUE(inked(0, a, 0, 40));
+    EXPECT_TRUE(inked(a, a + gfx::font_measure(f, u"B", -1).right, 0, 40));
+    gfx::font_release(f);
+}
+
 TEST_F(FontGl, UnknownFaceStillDraws)
 {
     gfx::font* f = gfx::font_create("ZELFONT_09", 30, 0, 400, gfx::font_antialiased);
