@@ -11,12 +11,14 @@
 #include "core/picture_drawing.h"
 #include "core/screen_state.h"
 #include "files/accounts.h"
+#include "files/episode_scan.h"
 #include "files/settings.h"
 #include "files/texture_cache.h"
 #include "files/texture_packs.h"
 #include "frame/layer_compose.h"
 #include "frame/level_graphics.h"
 #include "frame/level_pictures.h"
+#include "frame/level_start.h"
 #include "frame/level_textures.h"
 #include "frame/render_targets.h"
 #include "screens/intro_video.h"
@@ -109,6 +111,10 @@ void init_game_data()
     level::episode_env.current_episode = 0;
     level::episode_env.episode_sample_count = 0;
     files::start_accounts();
+    // The episode the settings remember is prepared now (its record, dusk
+    // picture and ambient samples), so that the skies loaded below are its
+    // own and its first level start only resets the running state.
+    frame::load_episode_samples(files::startup_episode());
     frame::alloc_animation_slots();
     audio::scan_music_files();
     files::logged_in = 0;

@@ -23,6 +23,9 @@ struct texture {
     GLuint fbo = 0;                // render targets only
     std::vector<uint8_t> pixels;   // the CPU copy, made at the first lock
     bool locked = false;
+    // Every pixel has alpha 255 (never so for a render target): blending it
+    // at full colour alpha gives what copying it gives.
+    bool opaque = false;
     std::unique_ptr<struct surface> level0;
 };
 

@@ -69,6 +69,7 @@ GLuint vao = 0, vbo = 0, ibo = 0;
 program_info modulate, colour_only;
 std::vector<gl::vertex> queue;
 texture* queue_texture = nullptr;
+bool queue_full_alpha = true;  // every queued quad has colour alpha 255
 
 GLuint compile(GLenum type, const char* const* parts, int count)
 {
@@ -117,6 +118,18 @@ void draw(const program_info& p, const blend_state& b, GLenum mode, const gl::ve
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     else
         glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+}
+
+// What the blending of the queued quads would do to the target equals a copy:
+// an opaque texture at full colour alpha, blended by its own alpha, with an
+// alpha channel that ends at 1 either way. Copying then spares the read of
+// every covered target pixel.
+bool blend_is_a_copy(const blend_state& b, const pixel_shader* shader)
+{
+    if (!b.enable || shader || !queue_texture->opaque || !queue_full_alpha) return false;
+    if (b.src != blend_src_alpha || b.dest != blend_inv_src_alpha) return false;
+    if (!b.separate_alpha) return true;
+    return b.src_alpha == blend_one && (b.op_alpha == blend_op_add || b.op_alpha == blend_op_max);
 }
 
 }  // namespace
@@ -206,6 +219,7 @@ void release_sprite_pipeline()
     vao = vbo = ibo = 0;
     queue.clear();
     queue_texture = nullptr;
+    queue_full_alpha = true;
 }
 
 void release_sprites() { sprites.clear(); }
@@ -229,8 +243,14 @@ void flush_sprites()
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, queue_texture->name);
-    draw(p, device_blend(), GL_TRIANGLES, queue.data(), queue.size(), shader);
+    blend_state b = device_blend();
+    if (blend_is_a_copy(b, shader)) {
+        b.enable = false;
+        b.alpha_test = false;
+    }
+    draw(p, b, GL_TRIANGLES, queue.data(), queue.size(), shader);
     queue.clear();
+    queue_full_alpha = true;
 }
 
 void draw_line_strip(const vertex* v, int count)
@@ -276,6 +296,9 @@ void sprite_draw(sprite* s, texture* t, const rect* source, float centre_x, floa
                  uint32_t argb)
 {
     if (!s || !s->begun || !t) return;
+    // Without a shader, the alpha test drops every pixel of a quad at colour
+    // alpha 0: nothing of it would be drawn.
+    if ((argb >> 24) == 0 && gl::device_blend().alpha_test && !gl::current_shader()) return;
     if (t != queue_texture || queue.size() + 4 > static_cast<size_t>(max_quads) * 4) {
         gl::flush_sprites();
         queue_texture = t;
@@ -294,6 +317,7 @@ void sprite_draw(sprite* s, texture* t, const rect* source, float centre_x, floa
     const float corners[4][4] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {0, h, u0, v1}, {w, h, u1, v1}};
     gl::vertex v;
     gl::colour_bytes(argb, v.rgba);
+    if ((argb >> 24) != 255) queue_full_alpha = false;
     for (const auto& c : corners) {
         float px = c[0] + ox, py = c[1] + oy;
         v.x = px * m.m11 + py * m.m21 + m.dx;

@@ -13,6 +13,13 @@ namespace {
 
 std::vector<std::unique_ptr<texture>> textures;
 
+bool all_opaque(const uint8_t* bgra, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; i++)
+        if (bgra[i * 4 + 3] != 255) return false;
+    return true;
+}
+
 int max_side()
 {
     GLint limit = 0;
@@ -27,6 +34,7 @@ texture* make_texture(int width, int height, bool render_target, const uint8_t* 
     t->width = width;
     t->height = height;
     t->render_target = render_target;
+    if (bgra && !render_target) t->opaque = all_opaque(bgra, static_cast<size_t>(width) * height);
     std::vector<uint8_t> zeros;
     if (!bgra && !render_target) {
         zeros.assign(static_cast<size_t>(width) * height * 4, 0);
@@ -189,6 +197,7 @@ void texture_unlock(texture* t)
     if (!t || !t->locked) return;
     t->locked = false;
     gl::flush_sprites();
+    t->opaque = all_opaque(t->pixels.data(), static_cast<size_t>(t->width) * t->height);
     glBindTexture(GL_TEXTURE_2D, t->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/current_level.h"
+#include "core/drawing_objects.h"
 #include "core/episode_env.h"
 #include "core/error_log.h"
 #include "core/program_state.h"
@@ -239,6 +240,9 @@ TEST_F(LevelGraphicsTest, AnimationLoadingDrawsTheStripFromFiftyToNinetyFiveOnce
     write_file("data/graphic/pack2.vkd", files::make_texture_pack(many));
     ASSERT_TRUE(files::open_texture_packs());
     frame::alloc_animation_slots();
+    screens::anim_atlas.texture = gfx::texture_create(2048, 2048, false);
+    gfx::sprite* saved_sprite = shell::main_sprite;
+    shell::main_sprite = gfx::sprite_create();
     shell::loading_shown = 1;
     record::clear();
     frame::load_animx_textures();
@@ -253,4 +257,7 @@ TEST_F(LevelGraphicsTest, AnimationLoadingDrawsTheStripFromFiftyToNinetyFiveOnce
     }
     EXPECT_EQ(cells, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(record::count("gfx.present"), 10);
+    gfx::texture_release(screens::anim_atlas.texture);
+    screens::anim_atlas.texture = nullptr;
+    shell::main_sprite = saved_sprite;
 }

@@ -179,6 +179,50 @@ TEST_F(GlTest, AlphaBlendBeginDiscardsAlphaZero)
     EXPECT_EQ(pixels_of(target), (std::vector<uint32_t>{0x80FF0000, 0xFF0000FF}));
 }
 
+// An opaque picture at full colour alpha is copied rather than blended; the
+// result must be the blend's, also under the alpha maximum of the level
+// batch. A translucent texel or colour alpha keeps the blend.
+TEST_F(GlTest, OpaquePicturesDrawAsTheBlendWould)
+{
+    struct row {
+        const char* name;
+        uint32_t texel, colour;
+        bool alpha_max;
+        uint32_t expected;  // over 0x804080C0
+    };
+    const row rows[] = {
+        {"opaque", 0xFF204060, 0xFFFFFFFF, false, 0xFF204060},
+        {"opaque, tinted", 0xFF204060, 0xFF808080, false, 0xFF102030},
+        {"opaque, alpha max", 0xFF204060, 0xFFFFFFFF, true, 0xFF204060},
+        {"opaque, colour alpha half", 0xFF204060, 0x80FFFFFF, false, 0x80306090},
+        {"translucent texel", 0x80204060, 0xFFFFFFFF, false, 0x80306090},
+    };
+    gfx::texture* target = gfx::texture_create(1, 1, true);
+    gfx::set_render_target(gfx::texture_surface(target));
+    for (const row& r : rows) {
+        gfx::texture* src = texture_of(1, 1, {r.texel});
+        gfx::clear(0x804080C0);
+        gfx::sprite_begin(sprite, gfx::sprite_alpha_blend);
+        if (r.alpha_max) {
+            gfx::set_render_state(gfx::rs_separate_alpha_blend_enable, 1);
+            gfx::set_render_state(gfx::rs_src_blend_alpha, gfx::blend_one);
+            gfx::set_render_state(gfx::rs_dest_blend_alpha, gfx::blend_one);
+            gfx::set_render_state(gfx::rs_blend_op_alpha, gfx::blend_op_max);
+        }
+        gfx::sprite_draw(sprite, src, nullptr, 0, 0, 0, 0, r.colour);
+        gfx::sprite_end(sprite);
+        EXPECT_TRUE(near(pixels_of(target)[0], r.expected, 2)) << r.name;
+        gfx::texture_release(src);
+    }
+    // A quad at colour alpha 0 leaves the target as it was.
+    gfx::texture* src = texture_of(1, 1, {0xFF204060});
+    gfx::clear(0x804080C0);
+    gfx::sprite_begin(sprite, gfx::sprite_alpha_blend);
+    gfx::sprite_draw(sprite, src, nullptr, 0, 0, 0, 0, 0x00FFFFFF);
+    gfx::sprite_end(sprite);
+    EXPECT_EQ(pixels_of(target)[0], 0x804080C0u);
+}
+
 // Alpha MAX set in the first batch holds for both its draws; the end puts
 // back the alpha factors, so the second batch's alpha is ONE/ZERO again.
 TEST_F(GlTest, RenderStateHoldsForTheBatchAndEndRestoresIt)

@@ -71,7 +71,6 @@ inline std::string start(const std::string& mkdata, const std::filesystem::path&
     std::memset(files::login_name, ' ', 10);
     std::memcpy(files::login_name, "BENCH", 5);
     if (!files::create_user_files()) return "no user";
-    level::episode_env = {};
     shell::change_state(shell::state_main_menu);
     return "";
 }
