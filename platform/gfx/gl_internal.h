@@ -26,6 +26,9 @@ struct texture {
     // Every pixel has alpha 255 (never so for a render target): blending it
     // at full colour alpha gives what copying it gives.
     bool opaque = false;
+    // Every byte is 0 (never so for a render target): copied over a whole
+    // target it is a clear.
+    bool transparent_black = false;
     std::unique_ptr<struct surface> level0;
 };
 

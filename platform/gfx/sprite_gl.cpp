@@ -132,6 +132,18 @@ bool blend_is_a_copy(const blend_state& b, const pixel_shader* shader)
     return b.src_alpha == blend_one && (b.op_alpha == blend_op_add || b.op_alpha == blend_op_max);
 }
 
+// One unblended quad of a transparent black picture over the whole target:
+// whatever its colour, it leaves every covered pixel 0, as a clear does.
+bool copy_is_a_clear(const blend_state& b, const pixel_shader* shader)
+{
+    if (b.enable || b.alpha_test || shader || !queue_texture->transparent_black || queue.size() != 4) return false;
+    int w = 0, h = 0;
+    gl::current_target_size(&w, &h);
+    const gl::vertex* v = queue.data();
+    return v[0].x <= 0 && v[0].y <= 0 && v[1].x >= static_cast<float>(w) && v[1].y <= 0 && v[2].x <= 0 &&
+           v[2].y >= static_cast<float>(h) && v[3].x >= static_cast<float>(w) && v[3].y >= static_cast<float>(h);
+}
+
 }  // namespace
 
 namespace gl {
@@ -244,6 +256,13 @@ void flush_sprites()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, queue_texture->name);
     blend_state b = device_blend();
+    if (copy_is_a_clear(b, shader)) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        queue.clear();
+        queue_full_alpha = true;
+        return;
+    }
     if (blend_is_a_copy(b, shader)) {
         b.enable = false;
         b.alpha_test = false;

@@ -13,11 +13,17 @@ namespace {
 
 std::vector<std::unique_ptr<texture>> textures;
 
-bool all_opaque(const uint8_t* bgra, size_t pixels)
+// What the drawing may take for granted about a picture's pixels.
+void note_content(texture* t, const uint8_t* bgra)
 {
-    for (size_t i = 0; i < pixels; i++)
-        if (bgra[i * 4 + 3] != 255) return false;
-    return true;
+    const size_t bytes = static_cast<size_t>(t->width) * t->height * 4;
+    bool opaque = true, zero = true;
+    for (size_t i = 0; i < bytes && (opaque || zero); i += 4) {
+        opaque = opaque && bgra[i + 3] == 255;
+        zero = zero && (bgra[i] | bgra[i + 1] | bgra[i + 2] | bgra[i + 3]) == 0;
+    }
+    t->opaque = opaque;
+    t->transparent_black = zero;
 }
 
 int max_side()
@@ -34,12 +40,12 @@ texture* make_texture(int width, int height, bool render_target, const uint8_t* 
     t->width = width;
     t->height = height;
     t->render_target = render_target;
-    if (bgra && !render_target) t->opaque = all_opaque(bgra, static_cast<size_t>(width) * height);
     std::vector<uint8_t> zeros;
     if (!bgra && !render_target) {
         zeros.assign(static_cast<size_t>(width) * height * 4, 0);
         bgra = zeros.data();
     }
+    if (!render_target) note_content(t.get(), bgra);
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenTextures(1, &t->name);
@@ -197,7 +203,7 @@ void texture_unlock(texture* t)
     if (!t || !t->locked) return;
     t->locked = false;
     gl::flush_sprites();
-    t->opaque = all_opaque(t->pixels.data(), static_cast<size_t>(t->width) * t->height);
+    if (!t->render_target) note_content(t, t->pixels.data());
     glBindTexture(GL_TEXTURE_2D, t->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
 }

@@ -223,6 +223,27 @@ TEST_F(GlTest, OpaquePicturesDrawAsTheBlendWould)
     EXPECT_EQ(pixels_of(target)[0], 0x804080C0u);
 }
 
+// A blank picture copied over the whole target clears it (the level's
+// scene starts so); over part of it, only that part.
+TEST_F(GlTest, BlankPictureCopiedOverTheTargetLeavesItTransparentBlack)
+{
+    gfx::texture* blank = texture_of(2, 2, {0, 0, 0, 0});
+    gfx::texture* target = gfx::texture_create(2, 2, true);
+    gfx::set_render_target(gfx::texture_surface(target));
+    gfx::clear(0xFF112233);
+    gfx::sprite_begin(sprite, 0);
+    gfx::sprite_draw(sprite, blank, nullptr, 0, 0, 0, 0, 0xFFFFFFFF);
+    gfx::sprite_end(sprite);
+    EXPECT_EQ(pixels_of(target), (std::vector<uint32_t>{0, 0, 0, 0}));
+
+    const gfx::rect one{0, 0, 1, 1};
+    gfx::clear(0xFF112233);
+    gfx::sprite_begin(sprite, 0);
+    gfx::sprite_draw(sprite, blank, &one, 0, 0, 1, 1, 0xFFFFFFFF);
+    gfx::sprite_end(sprite);
+    EXPECT_EQ(pixels_of(target), (std::vector<uint32_t>{0xFF112233, 0xFF112233, 0xFF112233, 0}));
+}
+
 // Alpha MAX set in the first batch holds for both its draws; the end puts
 // back the alpha factors, so the second batch's alpha is ONE/ZERO again.
 TEST_F(GlTest, RenderStateHoldsForTheBatchAndEndRestoresIt)
