@@ -12,8 +12,8 @@
 #include "frame/decoration_drawing.h"
 #include "frame/draw_support.h"
 #include "frame/level_textures.h"
-#include "frame/loop_loudness.h"
 #include "level/level_setup.h"
+#include "level/sound_events.h"
 #include "platform/system/system.h"
 
 namespace frame {
@@ -135,21 +135,21 @@ struct loudness_rule {
     int32_t dx, dy;
     float range;
     bool halved;
-    loop_loudness_index loop;
+    level::loop_loudness_index loop;
 };
 
 constexpr loudness_rule loudness_rules[] = {
-    {0xd2, 0xd5, 0, 0, 15, false, loud_19},   {0xd7, 0xd7, 0, 0, 15, false, loud_19},
-    {0xd6, 0xd6, 1, 2, 15, false, loud_19},   {0xdc, 0xdd, 0, 1, 15, false, loud_19},
-    {0xde, 0xe0, 0, 2, 15, false, loud_19},   {0xe6, 0xe8, 0, 0, 15, true, loud_19},
-    {0xef, 0xef, 1, 1, 15, false, loud_19},   {0xf0, 0xf0, 1, 1, 12, false, loud_37},
-    {0xf1, 0xf1, 1, 2, 12, false, loud_37},   {0x159, 0x159, 0, -1, 12, false, loud_37},
-    {0x172, 0x173, 0, -1, 18, true, loud_37}, {0x19a, 0x19a, 1, 4, 12, false, loud_37},
-    {0x131, 0x131, 3, 3, 12, false, loud_83}, {0x13d, 0x13d, 0, 0, 12, false, loud_72},
-    {0x13f, 0x13f, 0, 0, 18, false, loud_117}, {0x13e, 0x13e, 0, 0, 18, false, loud_53},
-    {0x144, 0x144, 0, 2, 15, false, loud_51}, {0x145, 0x145, 0, 1, 15, false, loud_51},
-    {0x15a, 0x15a, 1, 0, 10, false, loud_124}, {0x12d, 0x12d, 1, 1, 15, true, loud_77},
-    {0x152, 0x152, 1, 1, 15, true, loud_77},  {0x158, 0x158, 1, 1, 15, false, loud_77},
+    {0xd2, 0xd5, 0, 0, 15, false, level::loud_19},   {0xd7, 0xd7, 0, 0, 15, false, level::loud_19},
+    {0xd6, 0xd6, 1, 2, 15, false, level::loud_19},   {0xdc, 0xdd, 0, 1, 15, false, level::loud_19},
+    {0xde, 0xe0, 0, 2, 15, false, level::loud_19},   {0xe6, 0xe8, 0, 0, 15, true, level::loud_19},
+    {0xef, 0xef, 1, 1, 15, false, level::loud_19},   {0xf0, 0xf0, 1, 1, 12, false, level::loud_37},
+    {0xf1, 0xf1, 1, 2, 12, false, level::loud_37},   {0x159, 0x159, 0, -1, 12, false, level::loud_37},
+    {0x172, 0x173, 0, -1, 18, true, level::loud_37}, {0x19a, 0x19a, 1, 4, 12, false, level::loud_37},
+    {0x131, 0x131, 3, 3, 12, false, level::loud_83}, {0x13d, 0x13d, 0, 0, 12, false, level::loud_72},
+    {0x13f, 0x13f, 0, 0, 18, false, level::loud_117}, {0x13e, 0x13e, 0, 0, 18, false, level::loud_53},
+    {0x144, 0x144, 0, 2, 15, false, level::loud_51}, {0x145, 0x145, 0, 1, 15, false, level::loud_51},
+    {0x15a, 0x15a, 1, 0, 10, false, level::loud_124}, {0x12d, 0x12d, 1, 1, 15, true, level::loud_77},
+    {0x152, 0x152, 1, 1, 15, true, level::loud_77},  {0x158, 0x158, 1, 1, 15, false, level::loud_77},
 };
 
 void raise_loudness(const level_object& o)
@@ -161,7 +161,7 @@ void raise_loudness(const level_object& o)
         int32_t v = audio::distance_volume(o.cell_x + r.dx, o.cell_y + r.dy, r.range);
         if (r.halved) v /= 2;
         audio::last_sound_volume = v;
-        if (v > loop_loudness[r.loop]) loop_loudness[r.loop] = v;
+        if (v > level::loop_loudness[r.loop]) level::loop_loudness[r.loop] = v;
         return;
     }
 }

@@ -12,9 +12,9 @@
 #include "frame/decoration_drawing.h"
 #include "frame/draw_support.h"
 #include "frame/front_drawing.h"
-#include "frame/loop_loudness.h"
 #include "frame/object_drawing.h"
 #include "level/level_setup.h"
+#include "level/sound_events.h"
 #include "tests/frame/look_scene.h"
 
 namespace {
@@ -222,9 +222,9 @@ TEST_F(Decorations, LoopLoudnessOfDecorationsIsRaisedNotSummed)
     decoration(0x13f, 13, 5);  // three cells off, with a range of 18
     census();
     frame::draw_decorations();
-    EXPECT_EQ(frame::loop_loudness[frame::loud_19], 200);
-    EXPECT_GT(frame::loop_loudness[frame::loud_117], 0);
-    EXPECT_LT(frame::loop_loudness[frame::loud_117], 200);
+    EXPECT_EQ(level::loop_loudness[level::loud_19], 200);
+    EXPECT_GT(level::loop_loudness[level::loud_117], 0);
+    EXPECT_LT(level::loop_loudness[level::loud_117], 200);
 }
 
 // A slot number from the level file that names no slot draws nothing; the
