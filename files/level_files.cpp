@@ -133,12 +133,14 @@ bool load_level_objects(int episode, int level)
         }
     }
     std::memcpy(level::level_objects, block, sizeof block);
+    // Record 0 holds no object; its animation block times the HUD's
+    // character indicator: tick, ticks per frame, frame and frame limit.
     level::level_object& empty = level::level_objects[0];
     empty.kind = 0;
-    empty.anim[1] = 0;
-    empty.anim[3] = 60;
-    empty.anim[4] = 0;
-    empty.anim[6] = 8;
+    empty.anim[0] = 0;
+    empty.anim[2] = 60;
+    empty.anim[3] = 0;
+    empty.anim[5] = 8;
     return true;
 }
 

@@ -12,9 +12,11 @@
 #include "core/program_state.h"
 #include "core/screen_state.h"
 #include "core/wall_clock.h"
+#include "core/zoom_effects.h"
 #include "frame/decoration_drawing.h"
 #include "frame/environment_passes.h"
 #include "frame/front_drawing.h"
+#include "frame/hud.h"
 #include "frame/level_frame_parts.h"
 #include "frame/level_menus.h"
 #include "frame/level_start.h"
@@ -135,7 +137,7 @@ void run_updaters()
     if (level_has_kind[has_deadly]) update_deadly_objects();
     if (level_has_kind[has_generator]) update_generators();
     if (level_has_kind[has_toggle_wall]) update_toggle_walls();
-    // The zoom effects come here.
+    if (zoom_effects_running) zoom_effects_step();
 }
 
 void play_event_sounds()
@@ -181,7 +183,9 @@ void level_frame()
     if (!load_gate()) return;
     update_level();
     for (int i = 0; i < level_pass_count; ++i) level_passes[i].draw();
-    // The fly-to-HUD effects and the HUD come here.
+    draw_zoom_effects();
+    draw_character_indicator();
+    draw_hud_texts();
     draw_level_menus();
     gfx::sprite_end(shell::main_sprite);
     fade_out_wait_sign();

@@ -13,6 +13,7 @@
 #include "core/level_records.h"
 #include "core/projectiles.h"
 #include "core/screen_state.h"
+#include "core/zoom_effects.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
 #include "files/help_text.h"
@@ -163,6 +164,7 @@ int32_t load_level()
 
     level_episode = selected_episode;
     load_episode_samples(selected_episode);
+    frame::reset_zoom_effects();
 
     reset_attempt();
 

@@ -5,6 +5,7 @@
 #include "core/level_panels.h"
 #include "core/level_phase.h"
 #include "core/random_numbers.h"
+#include "core/zoom_effects.h"
 #include "level/character_controller.h"
 #include "level/character_loss.h"
 #include "level/controller_parts.h"
@@ -242,6 +243,7 @@ void at_rest(int c)
     if (alive && ch.state != state_falling && take_pickup(ch, kind_collectible)) {
         collectibles_taken += 1;
         if (collectibles_taken == collectibles_total) all_collected = 1;
+        frame::zoom_effect_spawn(static_cast<float>(ch.cell_x), static_cast<float>(ch.cell_y + 1));
         play_effect(audio::sample_success);
     }
     if (ch.state != state_falling && ch.state != state_landing && ch.state != state_long_fall && !character_dead &&

@@ -108,11 +108,10 @@ TEST_F(LevelFilesTest, ObjectRecordsReadFieldByFieldAndRecordZeroIsReset)
     ASSERT_TRUE(files::load_level_objects(1, 1));
     const level::level_object& empty = level::level_objects[0];
     EXPECT_EQ(empty.kind, 0);
-    EXPECT_EQ(empty.anim[0], 9);
-    EXPECT_EQ(empty.anim[1], 0);
-    EXPECT_EQ(empty.anim[3], 60);
-    EXPECT_EQ(empty.anim[4], 0);
-    EXPECT_EQ(empty.anim[6], 8);
+    // The HUD indicator's timing: tick, ticks per frame, frame, frame limit;
+    // the other elements stay as read.
+    const int32_t anim[9] = {0, 9, 60, 0, 9, 8, 9, 9, 9};
+    for (int i = 0; i < 9; i++) EXPECT_EQ(empty.anim[i], anim[i]) << i;
     const level::level_object& block = level::level_objects[1];
     EXPECT_EQ(block.interactive, 1);
     EXPECT_EQ(block.kind, 1);

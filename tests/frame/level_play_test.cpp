@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "core/current_level.h"
+#include "core/drawing_objects.h"
 #include "core/level_panels.h"
 #include "core/level_phase.h"
 #include "core/level_records.h"
 #include "core/screen_state.h"
+#include "core/zoom_effects.h"
 #include "files/accounts.h"
 #include "files/statistics.h"
 #include "frame/level_frame.h"
 #include "level/controller_state.h"
+#include "platform/gfx/gfx_record.h"
+#include "platform/record/record_log.h"
 #include "shell/frame_dispatch.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
@@ -213,6 +217,28 @@ TEST_F(LevelPlayTest, TwoCharactersTakeTheCollectibleAndMeetAtTheExit)
     ASSERT_TRUE(frames_until([] { return frame::level_phase == frame::phase_completed; }, 400, {sys::vk_left}));
     EXPECT_EQ(ch(1).cell_x, 13);
     EXPECT_EQ(frame::step_count, 7 + 7);
+}
+
+TEST_F(LevelPlayTest, ATakenCollectibleFliesToTheCornerAndALevelStartEndsTheFlight)
+{
+    level_plan p = flat_level();
+    p.character(0, 5, 10);
+    p.static_object(level::kind_collectible, 8, 11);
+    begin(p);
+    ASSERT_TRUE(frames_until([] { return level::collectibles_taken == 1; }, 200, {sys::vk_right}));
+    // Started from the character's lower cell and moved once in the same frame.
+    ASSERT_TRUE(frame::zoom_effects_running);
+    EXPECT_FLOAT_EQ(frame::zoom_effects[0].y, 11 * 30 + 19 - 2);
+    EXPECT_LT(frame::zoom_effects[0].x, 8 * 30 + 5);
+    record::clear();
+    player.frame();
+    EXPECT_EQ(record::count("gfx.sprite_begin sprite=" + std::to_string(gfx::record_gfx::sprite_id(shell::card_sprite))),
+              1);
+
+    player.enter_level(1, 0);
+    player.frame();
+    EXPECT_FALSE(frame::zoom_effects_running);
+    EXPECT_FALSE(frame::zoom_effects[0].active);
 }
 
 TEST_F(LevelPlayTest, AnUntakenCollectibleHoldsTheExit)
