@@ -16,6 +16,7 @@
 #include "frame/decoration_drawing.h"
 #include "frame/environment_passes.h"
 #include "frame/front_drawing.h"
+#include "frame/help_panel.h"
 #include "frame/hud.h"
 #include "frame/level_frame_parts.h"
 #include "frame/level_menus.h"
@@ -185,11 +186,12 @@ void level_frame()
     for (int i = 0; i < level_pass_count; ++i) level_passes[i].draw();
     draw_zoom_effects();
     draw_character_indicator();
+    help_panel_fade();
     draw_hud_texts();
     draw_level_menus();
     gfx::sprite_end(shell::main_sprite);
     fade_out_wait_sign();
-    // The help panel comes here.
+    draw_help_panel_step();
     level_keys_and_clocks();
 }
 
