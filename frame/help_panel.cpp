@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "audio/bank_samples.h"
 #include "audio/sound_bank.h"
 #include "core/display.h"
 #include "core/drawing_objects.h"
@@ -23,7 +24,6 @@ float help_panel_y = 0;
 namespace {
 
 constexpr int32_t help_step = 6;
-constexpr int32_t sample_help_close = 44;
 constexpr int32_t panel_centre_x = 280;
 
 int32_t panel_y() { return static_cast<int32_t>(help_panel_y); }
@@ -81,7 +81,7 @@ void help_panel_fade()
     // help_frames is at least 1 here, so an autoclose of 0 never closes it.
     if (help_frames == help_autoclose) {
         help_fade_step = -help_step;
-        audio::play_sound(sample_help_close);
+        audio::play_sound(audio::sample_help_close);
     }
 }
 
