@@ -12,6 +12,8 @@ uint32_t object_grid[grid_cells];
 uint32_t static_object_grid[grid_cells];
 uint8_t uncovered_cells[grid_cells];
 uint8_t crack_grid[crack_grid_size];
+projectile projectiles[projectile_slots];
+crumble_entry crumble_list[crumble_entries];
 
 int32_t first_machine_object = 1;
 int32_t first_static_object = 1;

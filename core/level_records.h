@@ -351,6 +351,32 @@ extern uint8_t uncovered_cells[grid_cells];
 // Row-major: cell (x, y) is element y * 64 + x.
 extern uint8_t crack_grid[crack_grid_size];
 
+// Shots in flight along their rows. Stored byte for byte in saved positions.
+struct projectile {
+    uint8_t active;
+    uint8_t reserved_01[3];
+    int32_t px_x;
+    int32_t px_y;
+    int32_t dir;  // -1 or +1
+    uint8_t fast;
+    uint8_t reserved_11[3];
+};
+static_assert(sizeof(projectile) == 20);
+constexpr int projectile_slots = 20;
+extern projectile projectiles[projectile_slots];
+
+// Floor cells that are crumbling away. Stored byte for byte in saved
+// positions.
+struct crumble_entry {
+    uint8_t x;
+    uint8_t y;
+    uint8_t reserved_02[2];
+    int32_t timer;  // the entry is in use while above 0
+};
+static_assert(sizeof(crumble_entry) == 8);
+constexpr int crumble_entries = 40;
+extern crumble_entry crumble_list[crumble_entries];
+
 extern int32_t first_machine_object;
 extern int32_t first_static_object;
 extern int32_t first_decoration_object;

@@ -100,6 +100,8 @@ void reset_counters_and_panels()
     frame::help_open = 0;
     frame::reset_level_menus();
     light_fade_step = 0;
+    for (projectile& p : projectiles) p.active = 0;
+    for (crumble_entry& e : crumble_list) e.timer = 0;
     std::memset(crack_grid, 0, sizeof crack_grid);
     std::memset(projectiles, 0, sizeof projectiles);
 }
