@@ -107,6 +107,18 @@ int32_t start_pixel(int32_t squared) { return static_cast<int32_t>(std::sqrt(sta
 
 }  // namespace
 
+const char* object_fault_in_play(const level::level_object& o)
+{
+    // A block may be on its way out of the level; the rest of it is held to
+    // what a stored level may hold.
+    if (o.kind == level::kind_block && !level::cell_inside(o.cell_x, o.cell_y)) {
+        level::level_object inside = o;
+        inside.cell_x = inside.cell_y = 0;
+        return object_fault(inside);
+    }
+    return object_fault(o);
+}
+
 bool load_level_terrain(int episode, int level)
 {
     if (!level_in_file(level)) return false;

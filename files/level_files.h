@@ -41,6 +41,10 @@ bool load_character_starts(int episode, int level);
 // dusk overlay. On failure the record in memory stays as it was.
 bool load_episode_env(int episode, int shader_count);
 
+// Why an object record of a level in play cannot be used, or null: what
+// load_level_objects refuses, except that a block may have left the grid.
+const char* object_fault_in_play(const level::level_object& o);
+
 // The writers: one level's block of each file, as stored.
 // Terrain cells (x * 36 + y), masked from level_key_starts[level].
 std::vector<uint8_t> make_terrain_block(const uint8_t (&cells)[level::grid_cells], int level);

@@ -66,9 +66,8 @@ bool read_record(int episode, int level)
         log_state_refused(path, level, "record missing or short");
         return false;
     }
-    int32_t slots = record.level_state.raindrop_slots;
-    if (slots < 0 || slots > frame::raindrop_count) {
-        log_state_refused(path, level, "raindrop count out of range");
+    if (const char* fault = weather_fault(record.level_state)) {
+        log_state_refused(path, level, fault);
         return false;
     }
     return true;
@@ -86,6 +85,12 @@ void load_weather_pictures()
 }
 
 }  // namespace
+
+const char* weather_fault(const frame::weather_state& state)
+{
+    if (state.raindrop_slots < 0 || state.raindrop_slots > frame::raindrop_count) return "raindrop count out of range";
+    return nullptr;
+}
 
 int64_t level_state_offset(int32_t user, int level)
 {

@@ -21,6 +21,9 @@ static_assert(offsetof(level_state_record, day_rate) == 72220);
 
 constexpr int level_states_per_user = 10;
 
+// Why a stored weather state cannot be used, or null.
+const char* weather_fault(const frame::weather_state& state);
+
 // Where the record of user u (0-based) and level l lies.
 int64_t level_state_offset(int32_t user, int level);
 

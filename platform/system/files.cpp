@@ -71,6 +71,23 @@ size_t room_on_full_disk(int fd, size_t size)
     return static_cast<size_t>(room) < size ? static_cast<size_t>(room) : size;
 }
 
+int64_t write_budget = -1;
+
+// write(2) within the test budget: beyond it the disk is full.
+ssize_t budgeted_write(int fd, const void* data, size_t size)
+{
+    if (write_budget >= 0 && static_cast<int64_t>(size) > write_budget) {
+        if (write_budget == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = static_cast<size_t>(write_budget);
+    }
+    ssize_t n = write(fd, data, size);
+    if (n > 0 && write_budget >= 0) write_budget -= n;
+    return n;
+}
+
 }  // namespace
 
 void set_file_fault(file_fault kind, const char* scope)
@@ -81,6 +98,7 @@ void set_file_fault(file_fault kind, const char* scope)
 }
 
 void set_file_change_hook(void (*hook)()) { change_hook = hook; }
+void set_write_budget(int64_t bytes) { write_budget = bytes; }
 
 void native_path(const char* game_path, char* out, size_t out_size)
 {
@@ -137,7 +155,7 @@ int file_write(int fd, const void* buffer, uint32_t size)
             errno = ENOSPC;
             return -1;
         }
-        ssize_t n = write(fd, static_cast<const char*>(buffer) + done, room - done);
+        ssize_t n = budgeted_write(fd, static_cast<const char*>(buffer) + done, room - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -269,7 +287,7 @@ bool write_file_atomic(const char* path, const void* data, size_t size)
     bool ok = true;
     before_change();
     while (done < size) {
-        ssize_t n = write(fd, bytes + done, size - done);
+        ssize_t n = budgeted_write(fd, bytes + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             ok = false;

@@ -230,6 +230,10 @@ void set_file_fault(file_fault fault, const char* scope = "data\\");
 // that may write or create, a rename, a removal, each step of an atomic
 // write), so a test can end the process at any of them; null clears.
 void set_file_change_hook(void (*hook)());
+// Tests: a disk that fills up. After `bytes` more bytes, file_write and
+// write_file_atomic fail as on a full disk (what fitted is written); -1
+// (the default) is no limit.
+void set_write_budget(int64_t bytes);
 
 // ---------------------------------------------------------------------------
 // Text (common): the game's code page 1250 to UTF-16.
