@@ -13,7 +13,9 @@ constexpr int32_t sample_click = 8;   // an in-level menu item, a key typed at t
 constexpr int32_t sample_page = 21;   // the book turns a page
 constexpr int32_t sample_death_menu = 23;
 constexpr int32_t sample_help_open = 25;  // also a help object picked up
-constexpr int32_t sample_screenshot_failed = 28;
+constexpr int32_t sample_position_saved = 26, sample_position_loaded = 27;
+constexpr int32_t sample_refused = 28;  // a quick save or load refused
+constexpr int32_t sample_screenshot_failed = sample_refused;
 constexpr int32_t sample_success = 34;  // a collectible taken, a login or account made
 constexpr int32_t sample_unavailable = 35;
 constexpr int32_t sample_help_close = 44;

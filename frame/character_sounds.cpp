@@ -4,13 +4,15 @@
 #include "core/episode_env.h"
 #include "frame/draw_support.h"
 #include "frame/object_drawing.h"
+#include "level/level_setup.h"
 #include "platform/system/system.h"
 
 namespace frame {
 
 namespace {
 
-bool alt_set() { return level::episode_env.alt_sound_set != 0; }
+// The level's copy of the sound set, which a loaded position brings back.
+bool alt_set() { return level::level_alt_sound_set != 0; }
 
 void step() { play_bank_at(step_samples[alt_set() ? 1 : 0], 23050 + sys::crt_rand() / 8); }
 

@@ -19,6 +19,7 @@
 #include "frame/level_frame.h"
 #include "frame/level_frame_parts.h"
 #include "frame/level_menus.h"
+#include "frame/saved_positions.h"
 #include "level/controller_state.h"
 #include "platform/system/system.h"
 
@@ -43,6 +44,42 @@ void help_key()
         audio::play_sound(audio::sample_help_close);
         help_fade_step = -6;
     }
+}
+
+// F5..F8 save into slots 1..4, F9..F12 load from them. Not latched: the
+// message they show keeps them quiet until it has faded.
+void quick_save_and_load_keys()
+{
+    const bool shown = level_message.shown;
+    const bool readable = (!menu_open && playing() && (!shown || level_message.id == message_collect_first)) ||
+                          (menu_open && level::character_dead && !shown);
+    if (!readable) return;
+    fkey_request = 0;
+    for (int32_t f = 5; f <= 12 && fkey_request == 0; ++f)
+        if (sys::key_down(sys::vk_f1 + f - 1)) fkey_request = f;
+    // No saving while a character lies dead.
+    if (level::character_dead && fkey_request < 9) fkey_request = 0;
+    if (fkey_request == 0) return;
+
+    const int32_t request = fkey_request;
+    const int32_t slot = (request - 5) % 4;
+    show_level_message(request, 100);
+    slot_outcome outcome = slot_outcome::done;
+    if (request <= 8) {
+        if (save_slot_used[slot]) {
+            outcome = slot_outcome::slot_used;
+        } else {
+            save_slot_used[slot] = 1;
+            // A save that could not be written leaves the slot free.
+            if (!save_position(level::selected_episode, slot)) {
+                save_slot_used[slot] = 0;
+                outcome = slot_outcome::slot_empty;
+            }
+        }
+    } else if (!load_position(level::selected_episode, slot)) {
+        outcome = slot_outcome::slot_empty;
+    }
+    show_slot_message(request, outcome);
 }
 
 void pause_menu_key()
@@ -207,7 +244,7 @@ void ambient_sounds()
 void level_keys_and_clocks()
 {
     help_key();
-    // The quick-save and quick-load keys F5 to F12 are read here.
+    quick_save_and_load_keys();
     pause_menu_key();
     volume_panel_key();
     death_and_menu_keys();

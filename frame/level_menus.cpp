@@ -274,23 +274,23 @@ void menu_restart(bool book)
     if (book) book_attempt();
 }
 
-void show_slot_message(int32_t request, bool done)
+void show_slot_message(int32_t request, slot_outcome outcome)
 {
     if (request < 5 || request > 12) return;
-    bool save = request <= 8;
-    int32_t slot = (request - 5) % 4;
+    const bool save = request <= 8;
+    const int32_t slot = (request - 5) % 4;
     int32_t id = request;
     int32_t duration = 100;
-    int32_t sample = 28;
-    if (save && done) {
-        sample = 26;
-    } else if (save) {
+    int32_t sample = audio::sample_refused;
+    if (outcome == slot_outcome::slot_used) {
         id = 13 + slot;
-    } else if (done) {
-        duration = 40;
-        sample = 27;
-    } else {
+    } else if (outcome == slot_outcome::slot_empty) {
         id = 17 + slot;
+    } else if (save) {
+        sample = audio::sample_position_saved;
+    } else {
+        duration = 40;
+        sample = audio::sample_position_loaded;
     }
     show_level_message(id, duration);
     audio::play_sound(sample);

@@ -43,10 +43,13 @@ void open_death_menu();
 // statistics (the keys and the pause menu do; the death menu's clicks do not).
 void menu_quit(bool book);
 void menu_restart(bool book);
-// F5..F12 (request 5..12): the message of a quick save or load. done: the
-// save was written (false: the slot was already used), or the load found
-// a position (false: the slot is empty).
-void show_slot_message(int32_t request, bool done);
+// F5..F12 (request 5..12): the message and sound of a quick save or load.
+enum class slot_outcome {
+    done,        // saved, or loaded
+    slot_used,   // a save into a slot already written in this attempt
+    slot_empty,  // no position to load; also a save that could not be written
+};
+void show_slot_message(int32_t request, slot_outcome outcome);
 
 // The message picture of an id: its source rectangle in ginfo (empty for
 // ids without a picture).

@@ -12,6 +12,7 @@
 #include "level/blocks.h"
 #include "level/controller_parts.h"
 #include "level/controller_state.h"
+#include "level/level_setup.h"
 #include "level/movement_queries.h"
 #include "platform/system/system.h"
 
@@ -31,7 +32,7 @@ void clear_track(character& ch)
 
 void play_landing_sound(const character& ch)
 {
-    const bool alt = episode_env.alt_sound_set != 0;
+    const bool alt = level_alt_sound_set != 0;
     const bool water = episode_env.underwater != 0;
     const int32_t spread = sys::crt_rand() / 8;
     int32_t base = 23050;

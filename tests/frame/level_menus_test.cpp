@@ -226,18 +226,20 @@ TEST_F(LevelMenus, TheCompletionMessageHoldsWhileTheSceneFadesOut)
 
 TEST_F(LevelMenus, SaveAndLoadMessagesAndTheirPictures)
 {
+    using enum slot_outcome;
     struct slot_case {
         int request;
-        bool done;
+        slot_outcome outcome;
         int id, duration, sample;
     };
     const slot_case cases[] = {
-        {5, true, 5, 100, 26}, {8, false, 16, 100, 28}, {9, true, 9, 40, 27}, {12, false, 20, 100, 28},
+        {5, done, 5, 100, 26},        {8, slot_used, 16, 100, 28},  {6, slot_empty, 18, 100, 28},
+        {9, done, 9, 40, 27},         {12, slot_empty, 20, 100, 28},
     };
     for (const slot_case& c : cases) {
         SCOPED_TRACE(c.request);
         record::clear();
-        show_slot_message(c.request, c.done);
+        show_slot_message(c.request, c.outcome);
         EXPECT_EQ(level_message.id, c.id);
         EXPECT_EQ(level_message.duration, c.duration);
         EXPECT_TRUE(played(c.sample));

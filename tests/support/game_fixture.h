@@ -33,6 +33,7 @@ protected:
         shell::init_startup_loading();  // pictures and targets of the device just dropped
         sys::use_fake_clock(true);
         sys::set_fake_clock_hook(creep_clock);
+        sys::set_write_budget(-1);
         std::string scope = "test-" + std::to_string(getpid());
         sys::set_single_instance_scope(scope.c_str());
     }
