@@ -4,6 +4,9 @@
 //       one line per account: NAME POSITION PROGRESS
 //   e2e_inspect stats FOLDER EPISODE ACCOUNT LEVEL
 //       the level's twelve statistics fields, one line, in file order
+//   e2e_inspect slot FOLDER EPISODE LEVEL
+//       one line per whole record of the level's slot file: NAME POSITION
+//       STEPS X Y, the active character's cell
 //   e2e_inspect picture FILE [PNG]
 //       WIDTH HEIGHT COLOURS of a screenshot (JPEG or BMP, read by a decoder
 //       other than the game's), COLOURS counted on a 4-bit-per-channel grid;
@@ -13,6 +16,7 @@
 //       the screen of the virtual X server (e2e_screen.h)
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <bitset>
 #include <iterator>
@@ -24,6 +28,7 @@
 
 #include "files/accounts.h"
 #include "files/codec.h"
+#include "files/saved_positions.h"
 #include "files/statistics.h"
 #include "tests/e2e/e2e_screen.h"
 
@@ -93,6 +98,28 @@ int dump_stats(const std::string& folder, int episode, int account, int level)
     return 0;
 }
 
+int dump_slot(const std::string& folder, int episode, int level)
+{
+    std::string path = files::save_slot_path(episode, level);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    std::vector<char> bytes = read_all(folder + "/" + path);
+    static files::save_image image;
+    for (size_t at = 0; at + files::save_record_size <= bytes.size(); at += files::save_record_size) {
+        uint8_t name[files::codec_payload_size];
+        field_at(bytes, at, name);
+        uint32_t position;
+        std::memcpy(&position, bytes.data() + at + files::save_position_at, sizeof position);
+        files::decode_save_record(reinterpret_cast<const uint8_t*>(bytes.data() + at), files::save_record_size, &image);
+        std::string text(reinterpret_cast<const char*>(name), sizeof name);
+        text.erase(text.find_last_not_of(' ') + 1);
+        const int32_t c = image.globals.active_character;
+        const level::character& ch = image.characters[c >= 0 && c < level::character_count ? c : 0];
+        printf("%s %u %d %d %d\n", text.c_str(), position, image.globals.step_count, ch.cell_x, ch.cell_y);
+    }
+    return 0;
+}
+
 int inspect_picture(const char* path, const char* png)
 {
     int w = 0, h = 0, channels = 0;
@@ -119,13 +146,15 @@ int main(int argc, char** argv)
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "accounts" && argc == 3) return dump_accounts(argv[2]);
     if (what == "stats" && argc == 6) return dump_stats(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
+    if (what == "slot" && argc == 5) return dump_slot(argv[2], atoi(argv[3]), atoi(argv[4]));
     if (what == "picture" && (argc == 3 || argc == 4)) return inspect_picture(argv[2], argc == 4 ? argv[3] : nullptr);
     if (what == "watch-intro" && argc == 5) return watch_intro(argv[2], atoi(argv[3]), argv[4]);
     if (what == "grab" && argc == 3) return grab(argv[2]);
     if (what == "differ" && argc == 4) return differ(argv[2], argv[3]);
     if (what == "loop-intro" && argc == 4) return loop_intro(argv[2], atoi(argv[3]));
     fprintf(stderr,
-            "usage: e2e_inspect accounts FOLDER | stats FOLDER EPISODE ACCOUNT LEVEL | picture FILE [PNG] |\n"
-            "       watch-intro FOLDER SECONDS PNG | grab PNG | differ A B | loop-intro FOLDER TIMES\n");
+            "usage: e2e_inspect accounts FOLDER | stats FOLDER EPISODE ACCOUNT LEVEL | slot FOLDER EPISODE LEVEL |\n"
+            "       picture FILE [PNG] | watch-intro FOLDER SECONDS PNG | grab PNG | differ A B |\n"
+            "       loop-intro FOLDER TIMES\n");
     return 2;
 }

@@ -6,8 +6,11 @@
 #      account is in the accounts file;
 #   3. back in the menu, Play: the book's episode page, left with Enter: the
 #      level starts (its launch is in the statistics file);
-#   4. Ctrl+P in the level; level 0 walked right to its door: its first
-#      completion is in the statistics with the script's steps;
+#   4. Ctrl+P in the level; F5 saves the position at the level's start,
+#      steps right and F6 save another, more steps, F9 loads the first, and
+#      F7 saves where the character then stands: back at the start, with no
+#      steps (the slot file shows it); level 0 walked right to its door: its
+#      first completion is in the statistics with the script's steps;
 #   5. the results screen, left with Enter: the next level starts (the account
 #      moves on to level 2, whose launch is booked);
 #   6. Pause: exit code 0, a 37-byte settings file, every music file back in
@@ -46,6 +49,14 @@ launches_of() { set -- $(stats "$1"); echo "${10:-0}"; }
 launched() { [ "$(launches_of "$1")" -ge 1 ] 2>/dev/null; }
 first_completion_of() { set -- $(stats "$1"); echo "${5:-0}"; }
 completed() { [ "$(first_completion_of 0)" -gt 0 ] 2>/dev/null; }
+total_steps_of() { set -- $(stats "$1"); echo "${7:-0}"; }
+# Level 0's total steps are above $1.
+total_steps_above() { [ "$(total_steps_of 0)" -gt "$1" ] 2>/dev/null; }
+# The saved positions of episode 1, level $1: NAME POSITION STEPS X Y a line.
+slots() { "$inspect" slot "$work" 1 "$1"; }
+# The record of position $1 in level 0's slot file, without its name.
+slot_record() { slots 0 | awk -v p="$1" '$1 == "TESTER" && $2 == p { print $3, $4, $5 }'; }
+has_slot() { [ -n "$(slot_record "$1")" ]; }
 
 # Pressed every $2 seconds until the condition holds, for at most $1 seconds;
 # the condition is checked before each press so no press lands after it.
@@ -107,10 +118,31 @@ until launched 0 >/dev/null 2>&1; do
 done
 stage "book page left, level 1 started"
 
-# 4. The level fades in; Right walks to the door and its held repeat keeps
-# walking.
+# 4. The level fades in.
 take_settled_screenshot "$inspect" 180 || fail "the level did not settle"
 level_shot=$shot
+
+# Saved positions: F5 saves slot 1 where the character starts. A shown
+# message keeps the function keys quiet until it fades, so the later ones
+# are pressed until what they do can be seen in the files.
+press_until 120 2 F5 has_slot 0 || fail "F5 saved nothing: $(slots 0)"
+set -- $(slot_record 0)
+[ "$1" = 0 ] || fail "the position saved at the start has $1 steps"
+start_cell="$2 $3"
+press Right
+press_until 120 2 F6 has_slot 1 || fail "F6 saved nothing: $(slots 0)"
+set -- $(slot_record 1)
+booked=$1
+[ "$booked" -ge 1 ] && [ "$(total_steps_of 0)" = "$booked" ] || fail "F6 booked $(total_steps_of 0) of $booked steps"
+press Right
+# The load books the steps since F6.
+press_until 120 2 F9 total_steps_above "$booked" || fail "F9 loaded nothing (stats: $(stats 0))"
+walked=$(total_steps_of 0)
+press_until 120 2 F7 has_slot 2 || fail "F7 saved nothing: $(slots 0)"
+[ "$(slot_record 2)" = "0 $start_cell" ] || fail "after F9 the character is not where it was saved: $(slots 0)"
+stage "F5 saved, F9 loaded: the character is back at $start_cell after $walked steps"
+
+# Right walks to the door and its held repeat keeps walking.
 xdotool keydown Right
 wait_until 180 completed
 done_walking=$?
@@ -134,8 +166,11 @@ set -- $(stats 0)
 [ $# = 12 ] || fail "statistics of level 1: $*"
 # Fields: best steps, best time, steps to first completion, its time, first
 # completion steps, its time, total steps, total time, launches to first
-# completion, launches, deaths, high parts. The key script walks 18 steps.
-[ "$1" = 18 ] && [ "$3" = 18 ] && [ "$5" = 18 ] && [ "$7" = 18 ] || fail "steps of level 1: $*"
+# completion, launches, deaths, high parts. The key script walks 18 steps,
+# from where the loaded position put the character back; the steps walked
+# before the load count in the totals.
+[ "$1" = 18 ] && [ "$5" = 18 ] || fail "steps of level 1: $*"
+[ "$3" = $(( walked + 18 )) ] && [ "$7" = $(( walked + 18 )) ] || fail "total steps of level 1: $*"
 [ "$9" = 1 ] && [ "${10}" = 1 ] && [ "${11}" = 0 ] || fail "launches of level 1: $*"
 [ "$2" -gt 0 ] && [ "$2" = "$6" ] || fail "times of level 1: $*"
 [ "$(stat -c %s data/opdata/setting.vkd)" = 37 ] || fail "settings file is $(stat -c %s data/opdata/setting.vkd) bytes"
