@@ -70,6 +70,9 @@ const char* globals_fault(const level_globals_block& g, int32_t episode, int32_t
           g.object_count <= level::max_objects))
         return "object ranges out of order";
     if (g.light_object < 0 || g.light_object >= level::max_objects) return "light object out of range";
+    for (int i = 0; i < level::grid_cells; ++i)
+        if (g.object_grid[i] >= level::max_objects || g.static_object_grid[i] >= level::max_objects)
+            return "object grid entry out of range";
     if (g.level_message.id < 0 || g.level_message.id > highest_message_id) return "message out of range";
     for (const level::projectile& p : g.projectiles) {
         if (!p.active) continue;

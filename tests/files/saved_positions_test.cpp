@@ -233,6 +233,8 @@ TEST_F(SavedPositionsTest, EachFieldOutOfRangeRefusesTheRecord)
         {"object ranges out of order", [](save_image& i) { i.globals.object_count = 257; }},
         {"light object out of range", [](save_image& i) { i.globals.light_object = 256; }},
         {"light object out of range", [](save_image& i) { i.globals.light_object = -1; }},
+        {"object grid entry out of range", [](save_image& i) { i.globals.object_grid[2303] = 256; }},
+        {"object grid entry out of range", [](save_image& i) { i.globals.static_object_grid[0] = 0xffffffff; }},
         {"message out of range", [](save_image& i) { i.globals.level_message.id = 21; }},
         {"projectile row off the grid",
          [](save_image& i) {
