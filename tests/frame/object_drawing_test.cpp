@@ -15,6 +15,7 @@
 #include "files/settings.h"
 #include "files/texture_cache.h"
 #include "level/level_census.h"
+#include "level/level_setup.h"
 #include "tests/frame/object_scene.h"
 #include "tests/support/temp_folder.h"
 
@@ -396,6 +397,7 @@ TEST_F(SoundScene, StepSoundsFollowThePictureAndTheGround)
         sys::crt_srand(1);  // the pitches are drawn: the same draws in any test order
         level::clear_level_tables();
         level::set_episode(c.episode);
+        level::level_alt_sound_set = level::episode_env.alt_sound_set;  // as the level start copies it
         draw_test_floor(c.ladder);
         level::character& ch = stand(0, 10, 8);
         ch.active = 1;

@@ -19,6 +19,7 @@
 #include "level/character_loss.h"
 #include "level/controller_state.h"
 #include "level/level_census.h"
+#include "level/level_setup.h"
 #include "platform/record/record_log.h"
 #include "platform/sound/sound_record.h"
 #include "platform/system/system_record.h"
@@ -44,6 +45,8 @@ protected:
     {
         level::clear_level_tables();
         level::set_episode(episode);
+        // As the level start does: the level keeps its own copy of the sound set.
+        level::level_alt_sound_set = level::episode_env.alt_sound_set;
         level::level_episode = episode;
         level::level_index = 0;
         files::deaths_per_level[0] = 0;
