@@ -6,7 +6,6 @@
 #include "core/episode_env.h"
 #include "core/level_records.h"
 #include "core/picture_drawing.h"
-#include "core/projectiles.h"
 #include "core/screen_state.h"
 #include "core/weather_state.h"
 #include "frame/ambient_creatures.h"

@@ -11,7 +11,6 @@
 #include "core/level_panels.h"
 #include "core/level_phase.h"
 #include "core/level_records.h"
-#include "core/projectiles.h"
 #include "core/screen_state.h"
 #include "core/zoom_effects.h"
 #include "files/accounts.h"
@@ -100,10 +99,9 @@ void reset_counters_and_panels()
     frame::help_open = 0;
     frame::reset_level_menus();
     light_fade_step = 0;
-    for (projectile& p : projectiles) p.active = 0;
+    std::memset(projectiles, 0, sizeof projectiles);
     for (crumble_entry& e : crumble_list) e.timer = 0;
     std::memset(crack_grid, 0, sizeof crack_grid);
-    std::memset(projectiles, 0, sizeof projectiles);
 }
 
 void queue_episode_music()

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/projectiles.h"
+#include "core/level_records.h"
 #include "core/wall_clock.h"
 #include "frame/decoration_drawing.h"
 #include "frame/draw_support.h"
@@ -105,7 +105,7 @@ TEST_F(Decorations, EveryPassInItsOrderWithOneOfEachFamily)
     level::set_terrain(5, 20, level::terrain_crumble_under);
     level::set_terrain(6, 20, level::terrain_solid2);
     level::set_crack(6, 20, 3);
-    level::projectiles[0] = {1, 300, 600, 1, 0};
+    level::projectiles[0] = {1, {}, 300, 600, 1, 0, {}};
     level::layer4_rect.num_of_rects = 1;
     const int r4[4] = {0, 0, 120, 90};
     std::memcpy(level::layer4_rect.rects[0], r4, sizeof r4);
@@ -500,7 +500,7 @@ TEST_F(Decorations, ProjectilePicturesByEpisodeSpeedAndDirection)
     };
     for (const shot_case& c : cases) {
         level::level_episode = c.episode;
-        level::projectiles[5] = {1, 450, 300, c.dir, static_cast<uint8_t>(c.fast)};
+        level::projectiles[5] = {1, {}, 450, 300, c.dir, static_cast<uint8_t>(c.fast), {}};
         record::clear();
         frame::draw_projectiles();
         EXPECT_EQ(draws(), (std::vector<std::string>{draw(main_id(), screens::anim_atlas, c.picture, 450, 360, "FF808080")}));

@@ -1,7 +1,0 @@
-#include "core/projectiles.h"
-
-namespace level {
-
-projectile projectiles[projectile_count];
-
-}  // namespace level
