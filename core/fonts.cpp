@@ -56,6 +56,8 @@ void create_main_font(int32_t height)
     make(&main_font, "ZELFONT_01", height, width, gfx::font_antialiased);
 }
 
+void create_main_font(int32_t height, int32_t width) { make(&main_font, "ZELFONT_01", height, width, gfx::font_antialiased); }
+
 void create_help_font(int32_t height) { make(&help_font, "ZELFONT_03", height, 0, gfx::font_antialiased); }
 
 void load_private_fonts()

@@ -18,6 +18,8 @@ extern uint8_t private_fonts_loaded;
 void create_fonts();
 // Makes main_font again at another height, antialiased, narrower in proportion.
 void create_main_font(int32_t height);
+// The same at a height and an average character width of the caller's.
+void create_main_font(int32_t height, int32_t width);
 // Makes help_font again at another height, antialiased.
 void create_help_font(int32_t height);
 // Registers the four font files (once per run), then create_fonts.

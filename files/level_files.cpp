@@ -209,6 +209,19 @@ bool load_episode_env(int episode, int shader_count)
     return true;
 }
 
+bool read_episode_names(int episode, char (&name_en)[level::episode_name_size + 1],
+                        char (&name_cz)[level::episode_name_size + 1])
+{
+    name_en[0] = name_cz[0] = 0;
+    level::episode_record record;
+    if (!read_episode_block(episode, "edata.vkd", 0, &record, sizeof record)) return false;
+    // The stored names need not end inside their 64 bytes.
+    std::memcpy(name_en, record.episode_name_en, level::episode_name_size);
+    std::memcpy(name_cz, record.episode_name_cz, level::episode_name_size);
+    name_en[level::episode_name_size] = name_cz[level::episode_name_size] = 0;
+    return true;
+}
+
 std::vector<uint8_t> make_terrain_block(const uint8_t (&cells)[level::grid_cells], int level)
 {
     if (level < 0 || level >= level_key_start_count) return {};

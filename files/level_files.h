@@ -40,6 +40,11 @@ bool load_character_starts(int episode, int level);
 // within the game's tables (shader indices below shader_count), then its
 // dusk overlay. On failure the record in memory stays as it was.
 bool load_episode_env(int episode, int shader_count);
+// The episode's two names as its record holds them (Czech in code page 1250),
+// each cut at episode_name_size characters and ended. A record that cannot
+// be read gives empty names (logged), and false.
+bool read_episode_names(int episode, char (&name_en)[level::episode_name_size + 1],
+                        char (&name_cz)[level::episode_name_size + 1]);
 
 // Why an object record of a level in play cannot be used, or null: what
 // load_level_objects refuses, except that a block may have left the grid.

@@ -8,6 +8,7 @@
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
 #include "screens/book_screen.h"
+#include "screens/episode_select.h"
 #include "screens/intro_video.h"
 #include "screens/level_results.h"
 #include "screens/login_screen.h"
@@ -33,6 +34,7 @@ struct state_entry {
 const state_entry state_table[] = {
     {0, nullptr},
     {state_book, screens::book_screen},
+    {state_episode_select, screens::episode_select_screen},
     {state_level_results, screens::level_results_screen},
     {state_intro_start, screens::intro_video_start},
     {state_intro_frames, screens::intro_video_frame},

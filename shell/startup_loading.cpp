@@ -21,6 +21,7 @@
 #include "frame/level_start.h"
 #include "frame/level_textures.h"
 #include "frame/render_targets.h"
+#include "screens/episode_select.h"
 #include "screens/intro_video.h"
 #include "screens/main_menu.h"
 #include "shell/device.h"
@@ -111,10 +112,11 @@ void init_game_data()
     level::episode_env.current_episode = 0;
     level::episode_env.episode_sample_count = 0;
     files::start_accounts();
-    // The episode the settings remember is prepared now (its record, dusk
-    // picture and ambient samples), so that the skies loaded below are its
-    // own and its first level start only resets the running state.
+    // The end of the episode scan: the episode of the cached level is made
+    // ready (its record, dusk overlay and ambient samples), so its first
+    // level start only resets it; the selection's buttons are laid out.
     frame::load_episode_samples(files::startup_episode());
+    screens::init_episode_select();
     frame::alloc_animation_slots();
     audio::scan_music_files();
     files::logged_in = 0;

@@ -220,6 +220,36 @@ std::string refusal(const std::string& text)
     return error;
 }
 
+TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
+{
+    ASSERT_TRUE(sample().ok) << sample().error;
+    std::vector<mkdata::source_file> sources = mkdata::episode_text_files();
+    sources.push_back({"ep_0007/episode.txt", "; shares the levels\nepisode 7\nenvironment 3\nlevels ep_0001\n"});
+    mkdata::episode_source episode;
+    mkdata::episode_files files;
+    std::string error;
+    ASSERT_TRUE(mkdata::compile_episode(sources, "ep_0007", &episode, &files, &error)) << error;
+    EXPECT_EQ(episode.number, 7);
+    for (const auto& [name, bytes] : files) {
+        const std::vector<uint8_t>* own = file_of(name.c_str());
+        ASSERT_NE(own, nullptr) << name;
+        // The levels, their layers and help are episode 1's; the record and
+        // the episode's pictures are its own.
+        bool shared = name != "edata.vkd" && name != "gdata2.vkd";
+        EXPECT_EQ(*own == bytes, shared) << name;
+    }
+
+    // A folder name, not a path; a folder without levels is named.
+    for (const char* line : {"levels ../ep_0001", "levels ep_0001/x"}) {
+        EXPECT_FALSE(mkdata::parse_episode_text({"ep_0008/episode.txt", std::string("episode 8\n") + line + "\n"}, &episode, &error))
+            << line;
+        EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    }
+    sources.push_back({"ep_0008/episode.txt", "episode 8\nenvironment 1\nlevels ep_0099\n"});
+    EXPECT_FALSE(mkdata::compile_episode(sources, "ep_0008", &episode, &files, &error));
+    EXPECT_EQ(error, "ep_0099/level_00.txt: missing");
+}
+
 TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
 {
     // Lines 1-3 the header, 4 "map", 5-40 the rows, 41 the character.

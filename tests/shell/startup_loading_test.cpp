@@ -7,7 +7,10 @@
 #include <string>
 
 #include "core/drawing_objects.h"
+#include "core/episode_env.h"
+#include "files/episode_scan.h"
 #include "files/intro_video_file.h"
+#include "files/level_files.h"
 #include "files/settings.h"
 #include "frame/render_targets.h"
 #include "shell/device.h"
@@ -91,6 +94,34 @@ TEST_F(StartupLoadingTest, ReachesTheMainMenuWithNothingLogged)
     EXPECT_EQ(gfx::texture_level_desc(frame::offscreen_scene).height, shell::display_width * 9 / 16);
     EXPECT_EQ(gfx::texture_level_desc(frame::sampler_target).width, shell::display_width);
     EXPECT_EQ(record::count("gfx.texture_create size=46x60 target=1"), 0) << "logged with its number";
+}
+
+TEST_F(StartupLoadingTest, TheCachedLevelsEpisodeIsPreparedWithItsSamples)
+{
+    test_support::write_startup_data();
+    write_skip_intro(1);
+    for (int e = 1; e <= 3; ++e) {
+        level::episode_record record{};
+        record.current_episode = e;
+        record.episode_sample_count = e == 3 ? 2 : 5;
+        std::vector<uint8_t> bytes = files::make_episode_file(record);
+        char dir[64];
+        snprintf(dir, sizeof dir, "data/episodes/ep_%.4d/", e);
+        test_support::write_file(std::string(dir) + "edata.vkd", bytes);
+        test_support::write_file(std::string(dir) + "aw0.wav", std::vector<uint8_t>(4, 'R'));
+        test_support::write_file(std::string(dir) + "aw1.wav", std::vector<uint8_t>(4, 'R'));
+    }
+    // Level 26 (episode 3) was the last one whose picture was built.
+    files::settings_record r = files::settings_to_record();
+    r.cached_level_key = 25;
+    test_support::write_file("data/opdata/setting.vkd",
+                             std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&r), reinterpret_cast<uint8_t*>(&r) + sizeof r));
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(files::episode_count, 3);
+    EXPECT_EQ(level::episode_env.current_episode, 3);
+    EXPECT_EQ(level::episode_env.episode_sample_count, 2);
+    EXPECT_EQ(record::count("snd.sample_load path=data\\episodes\\ep_0003\\aw"), 2);
+    EXPECT_EQ(record::count("snd.sample_load path=data\\episodes\\ep_0001\\"), 0);
 }
 
 TEST_F(StartupLoadingTest, WithoutSkipIntroTheIntroFollows)

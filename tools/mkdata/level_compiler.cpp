@@ -90,6 +90,36 @@ std::string utf8_of_cp1250(const char* text, size_t size)
     return out;
 }
 
+
+// The layer file of a level set, its pictures drawn directly or not as the
+// episode's setting says: drawing and compressing the layers take the time,
+// one thread a level. Episodes that share a level set (the same texts) and
+// the setting share the file made for the first of them.
+std::vector<uint8_t> layer_file(const std::vector<level_source>& levels, const std::string& texts, bool direct)
+{
+    static std::string made_from;
+    static bool made_direct = false;
+    static std::vector<uint8_t> made;
+    if (!made.empty() && made_from == texts && made_direct == direct) return made;
+    std::array<files::level_layer_blobs, files::layer_levels> layers;
+    {
+        std::vector<std::thread> workers;
+        for (int l = 0; l < level_count; l++)
+            workers.emplace_back([&, l] {
+                std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(levels[static_cast<size_t>(l)], direct);
+                for (int k = 0; k < files::layers_per_level; k++)
+                    layers[static_cast<size_t>(l)][static_cast<size_t>(k)] =
+                        masked_png(std::move(pngs[static_cast<size_t>(k)]), static_cast<uint8_t>(17 + 29 * (l * 5 + k)));
+            });
+        for (std::thread& t : workers) t.join();
+    }
+    const uint8_t layer_header[files::layer_file_header_size] = {'V', 'K', '_', 'L', 'A', 'Y', 'E', 'R', 'S', '1'};
+    made = files::make_layer_file(layer_header, 0x5A, layers);
+    made_from = texts;
+    made_direct = direct;
+    return made;
+}
+
 }  // namespace
 
 bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
@@ -103,16 +133,21 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     }
     if (!parse_episode_text(*head, episode, error)) return false;
 
+    // An episode may share another one's level set.
+    const std::string& level_folder = episode->level_folder.empty() ? folder : episode->level_folder;
     std::vector<level_source> levels(level_count);
+    std::string level_texts;
     for (int l = 0; l < level_count; l++) {
         char name[32];
         std::snprintf(name, sizeof name, "/level_%02d.txt", l);
-        const source_file* f = find_file(files, folder + name);
+        const source_file* f = find_file(files, level_folder + name);
         if (!f) {
-            *error = folder + name + ": missing";
+            *error = level_folder + name + ": missing";
             return false;
         }
         if (!parse_level_text(*f, &levels[static_cast<size_t>(l)], error)) return false;
+        level_texts += f->text;
+        level_texts += '\0';
     }
 
     use_sample_key();
@@ -130,22 +165,7 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     level::episode_env.current_episode = episode->number;
     std::vector<uint8_t> edata = files::make_episode_file(level::episode_env);
 
-    const bool direct = level::episode_env.layer_pictures_direct != 0;
-    // Layer pictures: drawing and compressing take the time, one thread a level.
-    std::array<files::level_layer_blobs, files::layer_levels> layers;
-    {
-        std::vector<std::thread> workers;
-        for (int l = 0; l < level_count; l++)
-            workers.emplace_back([&, l] {
-                std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(levels[static_cast<size_t>(l)], direct);
-                for (int k = 0; k < files::layers_per_level; k++)
-                    layers[static_cast<size_t>(l)][static_cast<size_t>(k)] =
-                        masked_png(std::move(pngs[static_cast<size_t>(k)]), static_cast<uint8_t>(17 + 29 * (l * 5 + k)));
-            });
-        for (std::thread& t : workers) t.join();
-    }
-    const uint8_t layer_header[files::layer_file_header_size] = {'V', 'K', '_', 'L', 'A', 'Y', 'E', 'R', 'S', '1'};
-    std::vector<uint8_t> gdata1 = files::make_layer_file(layer_header, 0x5A, layers);
+    std::vector<uint8_t> gdata1 = layer_file(levels, level_texts, level::episode_env.layer_pictures_direct != 0);
 
     std::vector<files::pack_picture> pictures;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> pngs = episode_picture_pngs(

@@ -42,6 +42,8 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
 struct episode_source {
     int number = 0;       // folder ep_NNNN
     int environment = 0;  // the built-in environment record it uses (1..8)
+    // The folder whose level_NN.txt files it compiles; empty: its own.
+    std::string level_folder;
 };
 bool parse_episode_text(const source_file& file, episode_source* out, std::string* error);
 

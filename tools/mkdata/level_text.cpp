@@ -399,13 +399,18 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
         if (blank_or_comment(r.lines[i])) continue;
         std::vector<std::string> w = words_of(r.lines[i]);
         int n = 0;
+        if (w.size() == 2 && w[0] == "levels") {
+            if (w[1].find_first_of("/\\.") != std::string::npos) return r.fail(i, "expected \"levels\" and a folder name");
+            out->level_folder = w[1];
+            continue;
+        }
         if (w.size() != 2 || !number_of(w[1], &n)) return r.fail(i, "expected a word and a number");
         if (w[0] == "episode" && n >= 1 && n <= 9999)
             out->number = n;
         else if (w[0] == "environment" && n >= 1 && n <= 8)
             out->environment = n;
         else
-            return r.fail(i, "expected \"episode 1..9999\" or \"environment 1..8\"");
+            return r.fail(i, "expected \"episode 1..9999\", \"environment 1..8\" or \"levels FOLDER\"");
     }
     size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
     if (out->number == 0 || out->environment == 0) return r.fail(last, "the episode needs its number and environment");

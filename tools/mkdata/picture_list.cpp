@@ -43,6 +43,8 @@ std::vector<picture_spec> build_list()
     l.push_back({"book2.vkg", 1920, 1080, -1, "the open book, odd spreads", whole(1920, 1080, "spread"), picture_book_odd});
     l.push_back({"bks.vkg", 1920, 1080, -1, "the level results background", whole(1920, 1080, "screen"),
                  picture_results_background});
+    l.push_back({"epps.vkg", 1920, 1080, -1, "the episode selection's background under its texts and banners",
+                 whole(1920, 1080, "screen"), picture_episode_select});
     l.push_back({"sky.vkg", 1920, 540, -1, "the main menu's scrolling sky, tiles sideways", whole(1920, 540, "sky"), picture_menu_sky});
     l.push_back({"river.vkg", 1004, 414, -1, "5 x 2 river cells of 196 x 202", areas_river(), picture_river});
     l.push_back({"mscre.vkg", 486, 450, -1, "two birds of 84 frames, river splash frames", areas_mscre(), picture_menu_creatures});

@@ -84,5 +84,6 @@ canvas picture_book_odd(int);
 canvas picture_book_intro(int language);
 canvas picture_results_background(int);
 canvas picture_book_illustration(int);
+canvas picture_episode_select(int);
 
 }  // namespace mkdata

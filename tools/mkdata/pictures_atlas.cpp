@@ -40,6 +40,10 @@ enum class art {
     lever,        // param: frame
     ladder,
     check_box,    // param 1 ticked
+    level_lock,   // a locked level button of the episode selection
+    level_glow,   // the glow frame around a hovered level button
+    radio,        // param 0 chosen, 1 not chosen, 2 and 3 the same hovered
+    check_mark,   // the tick in the settings screen's check boxes
     collectible,  // param: frame
     help_pickup,
     hatch,        // a toggle wall's look: param 0 open, 1 closed; upright when taller than wide
@@ -85,6 +89,11 @@ std::vector<piece> anim_pieces()
     p.push_back({{1920, 525, 1953, 558}, "check box empty", art::check_box, 0});
     // A crumbling cell's crack stages 1 to 61.
     for (int n = 0; n < 61; ++n) p.push_back({{30 * n, 930, 30 * n + 30, 960}, "crack mask", art::crack, n});
+    // The episode selection and the settings screen.
+    p.push_back({{1480, 970, 1640, 1060}, "level lock", art::level_lock});
+    p.push_back({{1806, 791, 1974, 889}, "level glow", art::level_glow});
+    for (int k = 0; k < 4; ++k) p.push_back({{1710 + 30 * k, 540, 1739 + 30 * k, 569}, "radio button", art::radio, k});
+    p.push_back({{1860, 390, 1894, 424}, "check mark", art::check_mark});
     p.push_back({{1530, 510, 1596, 576}, "night picture", art::moon});
     for (int f = 0; f < 13; ++f) p.push_back({{(f + 16) * 60, 875, (f + 17) * 60, 925}, "fish", art::fish, f});
     for (int f = 0; f < 16; ++f) p.push_back({{f * 30, 965, f * 30 + 30, 995}, "walker", art::walker, f});
@@ -297,6 +306,30 @@ void draw_piece(canvas& c, const piece& p)
             line(c, {r.left + 8.0f, cy}, {cx - 2, r.bottom - 9.0f}, 4, rgb(80, 220, 80));
             line(c, {cx - 2, r.bottom - 9.0f}, {r.right - 7.0f, r.top + 8.0f}, 4, rgb(80, 220, 80));
         }
+        break;
+    case art::level_lock:
+        fill_round_rect(c, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, 12, rgb(40, 40, 50, 220));
+        outline_ellipse(c, {cx, cy - 12}, 14, 16, 5, rgb(200, 200, 210));
+        fill_round_rect(c, {static_cast<int>(cx) - 22, static_cast<int>(cy) - 8, static_cast<int>(cx) + 22, static_cast<int>(cy) + 28},
+                        5, rgb(210, 170, 60));
+        fill_ellipse(c, {cx, cy + 6}, 5, 5, rgb(60, 40, 10));
+        line(c, {cx, cy + 8}, {cx, cy + 18}, 3, rgb(60, 40, 10));
+        break;
+    case art::level_glow:
+        for (int k = 0; k < 4; ++k)
+            outline_rect(c, {r.left + k, r.top + k, r.right - k, r.bottom - k}, rgb(255, 240, 120, static_cast<uint8_t>(250 - 55 * k)), 1);
+        break;
+    case art::radio: {
+        bool chosen = p.param % 2 == 0, hovered = p.param >= 2;
+        colour ring = hovered ? rgb(110, 200, 255) : rgb(44, 136, 214);
+        fill_ellipse(c, {cx, cy}, 13, 13, rgb(10, 20, 30, 220));
+        outline_ellipse(c, {cx, cy}, 12, 12, 3, ring);
+        if (chosen) fill_ellipse(c, {cx, cy}, 6, 6, ring);
+        break;
+    }
+    case art::check_mark:
+        line(c, {r.left + 6.0f, cy}, {cx - 2, r.bottom - 7.0f}, 5, rgb(110, 200, 255));
+        line(c, {cx - 2, r.bottom - 7.0f}, {r.right - 5.0f, r.top + 6.0f}, 5, rgb(110, 200, 255));
         break;
     case art::collectible: {
         draw_gem(c, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, rgb(60, 200, 230));
