@@ -18,6 +18,7 @@
 #include "files/texture_cache.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
+#include "screens/best_results.h"
 #include "screens/book_screen.h"
 #include "screens/menu_parts.h"
 #include "screens/screen_conventions.h"
@@ -64,8 +65,10 @@ int language_table() { return files::language == 1 ? 1 : 0; }
 
 void enter_menu()
 {
-    // The book's second spread picture is not kept while the menu shows.
+    // The book's second spread picture and the results' pop-up frame are not
+    // kept while the menu shows.
     files::release_texture_slot(&book_picture_2);
+    files::release_texture_slot(&detail_frame_picture);
     shell::state_entered = 0;
     menu_play_pending = 0;
     final_level_flag = 0;

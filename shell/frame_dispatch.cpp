@@ -7,6 +7,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/sound/sound.h"
 #include "platform/system/system.h"
+#include "screens/best_results.h"
 #include "screens/book_screen.h"
 #include "screens/episode_select.h"
 #include "screens/intro_video.h"
@@ -35,6 +36,7 @@ const state_entry state_table[] = {
     {0, nullptr},
     {state_book, screens::book_screen},
     {state_episode_select, screens::episode_select_screen},
+    {state_best_results, screens::best_results_screen},
     {state_level_results, screens::level_results_screen},
     {state_intro_start, screens::intro_video_start},
     {state_intro_frames, screens::intro_video_frame},

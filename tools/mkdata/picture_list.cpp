@@ -45,6 +45,10 @@ std::vector<picture_spec> build_list()
                  picture_results_background});
     l.push_back({"epps.vkg", 1920, 1080, -1, "the episode selection's background under its texts and banners",
                  whole(1920, 1080, "screen"), picture_episode_select});
+    l.push_back({"best.vkg", 1920, 1080, -1, "the best results' background under the table and totals", whole(1920, 1080, "screen"),
+                 picture_best_results});
+    l.push_back({"dframe.vkg", 510, 300, -1, "the frame behind a statistics pop-up", whole(510, 300, "frame"),
+                 picture_detail_frame});
     l.push_back({"sky.vkg", 1920, 540, -1, "the main menu's scrolling sky, tiles sideways", whole(1920, 540, "sky"), picture_menu_sky});
     l.push_back({"river.vkg", 1004, 414, -1, "5 x 2 river cells of 196 x 202", areas_river(), picture_river});
     l.push_back({"mscre.vkg", 486, 450, -1, "two birds of 84 frames, river splash frames", areas_mscre(), picture_menu_creatures});

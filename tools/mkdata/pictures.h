@@ -85,5 +85,7 @@ canvas picture_book_intro(int language);
 canvas picture_results_background(int);
 canvas picture_book_illustration(int);
 canvas picture_episode_select(int);
+canvas picture_best_results(int);
+canvas picture_detail_frame(int);
 
 }  // namespace mkdata
