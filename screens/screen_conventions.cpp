@@ -7,6 +7,7 @@
 #include "core/screen_state.h"
 #include "files/episode_scan.h"
 #include "files/settings.h"
+#include "platform/system/system.h"
 
 namespace screens {
 
@@ -26,6 +27,16 @@ bool take_right_click()
 {
     if (!shell::mouse_right_down || mouse_latch) return false;
     mouse_latch = 1;
+    return true;
+}
+
+bool take_plain_back()
+{
+    bool esc = sys::key_down(sys::vk_escape);
+    bool right = shell::mouse_right_down && !mouse_latch;
+    if (!esc && !right) return false;
+    if (esc) key_latch = 1;
+    if (right) mouse_latch = 1;
     return true;
 }
 

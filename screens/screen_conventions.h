@@ -11,6 +11,10 @@ void release_mouse_latch();
 // clear and sets the latch.
 bool take_left_click();
 bool take_right_click();
+// The way back out of the display test, the picture help and the scrolling
+// text: Esc acts whether or not key_latch is set, the right button only
+// while mouse_latch is clear; the latch of what was pressed is set.
+bool take_plain_back();
 
 // The mouse entered an item.
 void play_hover_sound();

@@ -14,6 +14,8 @@
 #include "screens/level_results.h"
 #include "screens/login_screen.h"
 #include "screens/main_menu.h"
+#include "screens/picture_screens.h"
+#include "screens/text_scroll.h"
 #include "screens/wait_sign.h"
 #include "shell/frame_timer.h"
 #include "shell/screenshot.h"
@@ -34,7 +36,10 @@ struct state_entry {
 
 const state_entry state_table[] = {
     {0, nullptr},
+    {state_display_test, screens::display_test_screen},
+    {state_text_scroll, screens::text_scroll_screen},
     {state_book, screens::book_screen},
+    {state_picture_help, screens::picture_help_screen},
     {state_episode_select, screens::episode_select_screen},
     {state_best_results, screens::best_results_screen},
     {state_level_results, screens::level_results_screen},

@@ -126,7 +126,7 @@ TEST_F(MkdataGameFiles, IntroVideoFramesAreFullScreenPicturesThatMove)
 TEST_F(MkdataGameFiles, BookTextsUnmaskToTheirPlainText)
 {
     for (const mkdata::text_file& t : mkdata::text_files()) {
-        if (t.make != mkdata::book_text) continue;  // help files: the level compiler's tests
+        if (t.make == mkdata::help_text) continue;  // help files: the level compiler's tests
         SCOPED_TRACE(t.path);
         const std::string plain = t.make(t.language);
         std::vector<uint8_t> got;

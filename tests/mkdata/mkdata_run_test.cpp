@@ -52,9 +52,9 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
         ++files;
     }
     // 177 samples, 5 music tracks, 4 font packs, 3 texture packs, the intro
-    // video, the key, settings and shader files, the 2 book texts, the 9
-    // files of each of episodes 1, 2 and 5.
-    EXPECT_EQ(files, 222);
+    // video, the key, settings and shader files, the 2 book and 2 scrolling
+    // texts, the 9 files of each of episodes 1 to 5.
+    EXPECT_EQ(files, 242);
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "w176.wav"));
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "q04.vkm"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack9.vkd"));

@@ -1,6 +1,7 @@
-// The book and help texts fit the game's readers: the book starts with a
-// chapter line, shows the pack-3 illustration and ends with "##"; the help
-// texts carry the ten sections in order; no line is cut by the readers.
+// The book, scrolling and help texts fit the game's readers: the book starts
+// with a chapter line, shows the pack-3 illustration and ends with "##"; the
+// scrolling text has its headings and its end mark; the help texts carry the
+// ten sections in order; no line is cut by the readers.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -42,7 +43,26 @@ TEST(MkdataTexts, BookAndHelpTextsFitTheirReaders)
         }
         for (const std::string& l : crlf_lines(help.substr(1))) EXPECT_LE(l.size(), 51u) << l;
     }
-    EXPECT_EQ(mkdata::text_files().size(), 4u);
+    EXPECT_EQ(mkdata::text_files().size(), 6u);
+}
+
+TEST(MkdataTexts, TheScrollingTextFitsItsReader)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        std::string text = mkdata::scroll_text(language);
+        ASSERT_EQ(text.back(), '#');
+        std::vector<std::string> lines = crlf_lines(text.substr(0, text.size() - 1));
+        EXPECT_GE(lines.size(), 20u);
+        EXPECT_EQ(lines.front()[0], '^');
+        int headings = 0;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 80u) << l;  // a line fits the screen
+            EXPECT_EQ(l.find('#'), std::string::npos) << l;
+            headings += l.find('^') != std::string::npos;
+        }
+        EXPECT_GE(headings, 3);
+    }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool picture_pngs(const std::vector<picture_spec>& list, std::vector<std::vector
 // 1 and pack 3 hold every picture of their lists; pack 2 is empty for now.
 bool texture_pack_file(int pack, std::vector<uint8_t>* bytes);
 
-// A book text of text_files(), masked. (The episodes' help files come from
+// A book or scrolling text of text_files(), masked. (The episodes' help files come from
 // the level compiler.)
 std::vector<uint8_t> masked_text_file(size_t index);
 

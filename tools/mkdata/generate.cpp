@@ -111,7 +111,7 @@ bool write_game_files(const std::string& out)
     std::vector<uint8_t> intro = intro_video_file();
     if (intro.empty() || !write_file(data_file(out, files::intro_video_path), intro)) return false;
     for (size_t i = 0; i < text_files().size(); ++i)
-        if (text_files()[i].make == book_text && !write_file(data_file(out, text_files()[i].path), masked_text_file(i)))
+        if (text_files()[i].make != help_text && !write_file(data_file(out, text_files()[i].path), masked_text_file(i)))
             return false;
     return true;
 }

@@ -36,6 +36,8 @@ std::vector<picture_spec> build_list()
                      picture_level_menus});
         l.push_back({"bkb" + s + ".vkg", 1920, 1080, lang, "an episode's intro page over the book", whole(1920, 1080, "page"),
                      picture_book_intro});
+        l.push_back({"mh" + s + ".vkg", 1920, 1080, lang, "the picture help: the goal and the keys", whole(1920, 1080, "screen"),
+                     picture_picture_help});
         l.push_back({"ginfo" + s + ".vkg", 1330, 1260, lang, "in-level message pictures, 665 x 140 each", areas_ginfo(),
                      picture_level_messages});
     }
@@ -49,6 +51,10 @@ std::vector<picture_spec> build_list()
                  picture_best_results});
     l.push_back({"dframe.vkg", 510, 300, -1, "the frame behind a statistics pop-up", whole(510, 300, "frame"),
                  picture_detail_frame});
+    l.push_back({"myscr.vkg", 1920, 1080, -1, "the scrolling text's background", whole(1920, 1080, "screen"),
+                 picture_scroll_background});
+    l.push_back({"testscrn.vkg", 1920, 1080, -1, "the display test: the 16:9 frame, a circle and a square",
+                 whole(1920, 1080, "screen"), picture_display_test});
     l.push_back({"sky.vkg", 1920, 540, -1, "the main menu's scrolling sky, tiles sideways", whole(1920, 540, "sky"), picture_menu_sky});
     l.push_back({"river.vkg", 1004, 414, -1, "5 x 2 river cells of 196 x 202", areas_river(), picture_river});
     l.push_back({"mscre.vkg", 486, 450, -1, "two birds of 84 frames, river splash frames", areas_mscre(), picture_menu_creatures});

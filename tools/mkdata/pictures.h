@@ -87,5 +87,8 @@ canvas picture_book_illustration(int);
 canvas picture_episode_select(int);
 canvas picture_best_results(int);
 canvas picture_detail_frame(int);
+canvas picture_scroll_background(int);
+canvas picture_picture_help(int language);
+canvas picture_display_test(int);
 
 }  // namespace mkdata

@@ -45,4 +45,72 @@ canvas picture_detail_frame(int)
     return c;
 }
 
+// The scrolling text's background: its lines rise over the middle.
+canvas picture_scroll_background(int)
+{
+    canvas c = make_canvas(1920, 1080);
+    draw_landscape(c, 0.3f);
+    fill_rect(c, {0, 0, 1920, 1080}, rgb(10, 5, 15, 200));
+    fill_round_rect(c, {360, 0, 1560, 1080}, 60, rgb(0, 0, 0, 120));
+    return c;
+}
+
+// The picture help: the goal of a level and the keys, in one language.
+canvas picture_picture_help(int language)
+{
+    struct key_help {
+        const char* key;
+        const char* en;
+        const char* cz;
+    };
+    static const key_help keys[] = {
+        {"\xE2\x86\x90 \xE2\x86\x92 \xE2\x86\x91 \xE2\x86\x93", "walk, climb and jump down", "ch\xC5\xAF" "ze, lezen\xC3\xAD a seskok"},
+        {"Tab", "the next character", "dal\xC5\xA1\xC3\xAD postava"},
+        {"Enter", "use a teleport", "pou\xC5\xBEit teleport"},
+        {"F1", "the level's help", "n\xC3\xA1pov\xC4\x9B" "da levelu"},
+        {"F2 F3 F4", "steps, best result and time on screen", "kroky, nejlep\xC5\xA1\xC3\xAD v\xC3\xBDsledek a \xC4\x8D" "as"},
+        {"F5 - F8", "save the position", "ulo\xC5\xBEit pozici"},
+        {"F9 - F12", "load the position", "na\xC4\x8D\xC3\xADst pozici"},
+        {"U", "music and sound volume", "hlasitost hudby a zvuk\xC5\xAF"},
+        {"Esc", "level menu: Enter restarts, Backspace quits", "menu levelu: Enter znovu, Backspace konec"},
+        {"Ctrl + Ctrl", "pushing blocks needs Ctrl", "tla\xC4\x8D" "en\xC3\xAD blok\xC5\xAF jen s Ctrl"},
+        {"Ctrl + P", "screenshot", "sn\xC3\xADmek obrazovky"},
+        {"Pause", "end the game", "ukon\xC4\x8Dit hru"},
+    };
+    const bool cz = language == 1;
+    canvas c = make_canvas(1920, 1080);
+    vertical_gradient(c, {0, 0, 1920, 1080}, rgb(20, 40, 70), rgb(5, 10, 25));
+    draw_text_in(c, {200, 30, 1720, 150}, cz ? "N\xC3\xA1pov\xC4\x9B" "da" : "Help", face::serif, 100, rgb(255, 240, 200),
+                 rgb(0, 0, 0, 180));
+    draw_text_in(c, {200, 160, 1720, 230},
+                 cz ? "Seberte v\xC5\xA1" "echny drahokamy a dove\xC4\x8Fte v\xC5\xA1" "echny postavy k v\xC3\xBD" "chodu."
+                    : "Collect every gem and bring every character to the exit.",
+                 face::sans, 44, rgb(120, 220, 120));
+    for (int i = 0; i < 12; ++i) {
+        int y = 270 + 62 * i;
+        fill_round_rect(c, {300, y, 640, y + 52}, 12, rgb(230, 230, 235));
+        draw_text_in(c, {310, y + 4, 630, y + 48}, keys[i].key, face::sans_bold, 34, rgb(30, 30, 40));
+        draw_text(c, 700, y + 39, cz ? keys[i].cz : keys[i].en, face::sans, 36, rgb(230, 230, 210));
+    }
+    draw_text_in(c, {200, 1030, 1720, 1075},
+                 cz ? "Esc nebo prav\xC3\xA9 tla\xC4\x8D\xC3\xADtko my\xC5\xA1i: zp\xC4\x9Bt do menu" : "Esc or the right mouse button: back to the menu",
+                 face::sans, 30, rgb(100, 180, 250));
+    return c;
+}
+
+// The display test: a grey frame on the edge of the 16:9 game area, a circle
+// and a square between the advice lines.
+canvas picture_display_test(int)
+{
+    canvas c = make_canvas(1920, 1080);
+    fill_rect(c, {0, 0, 1920, 1080}, rgb(16, 16, 20));
+    outline_rect(c, {0, 0, 1920, 1080}, rgb(128, 128, 128), 6);
+    outline_rect(c, {12, 12, 1908, 1068}, rgb(70, 70, 70), 2);
+    fill_ellipse(c, {640, 455}, 300, 300, rgb(60, 120, 200));
+    outline_ellipse(c, {640, 455}, 300, 300, 6, rgb(200, 220, 255));
+    fill_rect(c, {1000, 155, 1600, 755}, rgb(200, 120, 60));
+    outline_rect(c, {1000, 155, 1600, 755}, rgb(255, 220, 190), 6);
+    return c;
+}
+
 }  // namespace mkdata
