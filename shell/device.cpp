@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/drawing_objects.h"
+#include "core/error_log.h"
+#include "core/sprite_scale.h"
 #include "files/settings.h"
 #include "frame/render_targets.h"
 #include "platform/gfx/gfx.h"
@@ -128,16 +130,28 @@ int32_t init_direct3d()
     return 0;
 }
 
+namespace {
+
+// The device reset with present_params and everything that hangs on it made
+// again. The result of the reset itself.
+int reset_with_present_params()
+{
+    drawing_objects_lost();
+    frame::release_all_targets();
+    int result = gfx::device_reset(present_params);
+    frame::recreate_all_targets(display_width);
+    drawing_objects_reset();
+    frame::bind_second_sampler();
+    return result;
+}
+
+}  // namespace
+
 void handle_device_lost()
 {
     if (!gfx::device_exists()) return;
     if (gfx::test_cooperative_level() != gfx::err_device_not_reset) return;
-    drawing_objects_lost();
-    frame::release_all_targets();
-    gfx::device_reset(present_params);  // a failure waits for the next activation
-    frame::recreate_all_targets(display_width);
-    drawing_objects_reset();
-    frame::bind_second_sampler();
+    reset_with_present_params();  // a failure waits for the next activation
 }
 
 uint8_t reset_device(int32_t width)
@@ -151,6 +165,31 @@ uint8_t reset_device(int32_t width)
     drawing_objects_reset();
     frame::bind_second_sampler();
     return 1;
+}
+
+uint8_t change_display_mode(int32_t row)
+{
+    if (row < 0 || row >= resolution_rows) return 0;
+    const int refresh = present_params.refresh_rate;
+    present_params.width = static_cast<int>(resolution_table[row].width);
+    present_params.height = static_cast<int>(resolution_table[row].height);
+    present_params.refresh_rate = mode_has_60hz(row) ? 60 : 0;
+    if (reset_device(present_params.width)) {
+        resolution_index = static_cast<uint8_t>(row);
+        compute_display_scale();
+        set_sprite_scale(&display_scale);
+        files::save_settings();
+        return 1;
+    }
+    // Refused. A device that is waiting for its reset comes back through the
+    // activation path; one that is not (a refused size leaves it usable) is
+    // reset here, so that the game always keeps a back buffer and its targets.
+    present_params = gfx::device_params{display_width, display_height, refresh};
+    if (gfx::test_cooperative_level() == gfx::err_device_not_reset)
+        handle_device_lost();
+    else if (reset_with_present_params() != gfx::ok)
+        log_error(1, "The display mode could not be set back after a refused change");
+    return 0;
 }
 
 }  // namespace shell

@@ -27,5 +27,10 @@ void handle_device_lost();
 // Resets the device with present_params for a new mode. 1 when done (or
 // left for the next activation because the device is lost), 0 on failure.
 uint8_t reset_device(int32_t width);
+// The settings' change of display mode to row `row` of the resolution
+// table: the device is reset to it, and the scale, letterbox and sprites
+// follow and the settings are saved. 0 when the device refuses the mode: it
+// is brought back in the mode it had, which the settings keep.
+uint8_t change_display_mode(int32_t row);
 
 }  // namespace shell

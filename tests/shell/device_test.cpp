@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <string>
@@ -289,6 +290,50 @@ TEST_F(DeviceTest, ResetForANewMode)
     for (const std::string& l : target_lines(1280)) expected.push_back(l);
     for (const std::string& l : notify_lines("on_reset")) expected.push_back(l);
     EXPECT_EQ(lines_from("gfx."), expected);
+}
+
+
+// The settings' mode change: the device, the scale and letterbox follow and
+// the choice is saved; a size the device refuses leaves the working mode
+// with its back buffer and targets, and the settings file as it was.
+TEST_F(DeviceTest, ChangeOfDisplayModeAndItsRefusal)
+{
+    test_support::temp_folder folder;
+    sys::make_directory("data");
+    sys::make_directory("data\\opdata");
+    start(15, 1920, 1080, 0, {{1920, 1080, 60}, {1280, 1024, 75}, {800, 600, 60}});
+    ASSERT_EQ(shell::init_direct3d(), 0);
+    ASSERT_EQ(shell::create_drawing_objects(), nullptr);
+
+    record::clear();
+    EXPECT_EQ(shell::change_display_mode(5), 1);  // 1280 x 1024, not at 60 Hz
+    EXPECT_EQ(record::count("gfx.device_reset width=1280 height=1024 refresh=0"), 1);
+    EXPECT_EQ(shell::resolution_index, 5);
+    EXPECT_EQ(shell::display_width, 1280);
+    EXPECT_FLOAT_EQ(shell::display_scale, 1280.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(shell::letterbox_offset, 228.0f);
+    const std::string wide_target = target_lines(1280)[2];
+    auto wide_targets = [&] {
+        std::vector<std::string> made = lines_from("gfx.texture_create");
+        return std::count(made.begin(), made.end(), wide_target);
+    };
+    EXPECT_EQ(wide_targets(), 2) << "the scene and sampler targets at the new width";
+    std::vector<uint8_t> saved = test_support::read_file("data/opdata/setting.vkd");
+    ASSERT_EQ(saved.size(), 37u);
+    EXPECT_EQ(static_cast<uint8_t>(saved[11]), 5);
+
+    record::clear();
+    gfx::record_gfx::fail_device_resets(1);
+    EXPECT_EQ(shell::change_display_mode(0), 0);
+    EXPECT_EQ(record::count("gfx.device_reset failed width=800 height=600 refresh=60"), 1);
+    // Back in the working mode, with its targets made again.
+    EXPECT_EQ(record::find("gfx.device_reset width="), "gfx.device_reset width=1280 height=1024 refresh=0");
+    EXPECT_EQ(wide_targets(), 2);
+    EXPECT_EQ(shell::resolution_index, 5);
+    EXPECT_EQ(shell::display_width, 1280);
+    EXPECT_EQ(shell::present_params.width, 1280);
+    EXPECT_EQ(test_support::read_file("data/opdata/setting.vkd"), saved);
+    EXPECT_EQ(shell::change_display_mode(21), 0);
 }
 
 }  // namespace
