@@ -8,6 +8,7 @@
 namespace audio {
 
 // Screens and panels.
+constexpr int32_t sample_mode_hover = 0;  // the mouse enters a display mode of the settings
 constexpr int32_t sample_accept = 1;  // an accepted click or page change, at half volume
 constexpr int32_t sample_click = 8;   // an in-level menu item, a key typed at the login
 constexpr int32_t sample_page = 21;   // the book turns a page
@@ -20,6 +21,7 @@ constexpr int32_t sample_success = 34;  // a collectible taken, a login or accou
 constexpr int32_t sample_unavailable = 35;
 constexpr int32_t sample_help_close = 44;
 constexpr int32_t sample_screenshot = 106;
+constexpr int32_t sample_settings_box = 106;  // a box of the settings opens
 constexpr int32_t sample_hover = 118;
 constexpr int32_t sample_menu_bird = 121;
 constexpr int32_t sample_river_splash = 122;

@@ -14,10 +14,14 @@
 #include "screens/level_results.h"
 #include "screens/login_screen.h"
 #include "screens/main_menu.h"
+#include "screens/settings_boxes.h"
+#include "screens/settings_screen.h"
 #include "screens/picture_screens.h"
 #include "screens/text_scroll.h"
 #include "screens/wait_sign.h"
+#include "shell/device.h"
 #include "shell/frame_timer.h"
+#include "shell/program.h"
 #include "shell/screenshot.h"
 #include "shell/startup_loading.h"
 
@@ -46,6 +50,7 @@ const state_entry state_table[] = {
     {state_intro_start, screens::intro_video_start},
     {state_intro_frames, screens::intro_video_frame},
     {state_main_menu, screens::main_menu_screen},
+    {state_settings, screens::settings_screen},
     {state_login, screens::login_screen},
     {state_loading, loading_state},
     {state_loading_finish, startup_loading_screen},
@@ -63,6 +68,8 @@ state_handler handler_of(uint8_t state)
 
 void init_frame_dispatch()
 {
+    // The settings screen reaches the device and the frame timer through these.
+    screens::shell_calls = {change_display_mode, init_precise_timer, &use_secondary_timer, &not_xp};
     change_state(state_loading);
     play_entered = 100;
     loading_request = 0;
