@@ -54,7 +54,7 @@ TEST(MkdataPictureList, HoldsEveryPictureTheStartUpAndMainMenuLoad)
                              "cursor.vkg", "help.vkg", "gmenu_en.vkg", "gmenu_cz.vkg", "ginfo_en.vkg", "ginfo_cz.vkg", "anim.vkg",
                              "anim2.vkg", "anim3.vkg", "animp_r.vkg", "animp_b.vkg", "animp_g.vkg", "animp_s.vkg", "menup_en.vkg",
                              "menup_cz.vkg", "sky.vkg", "river.vkg", "mscre.vkg", "book.vkg", "book2.vkg", "bkb_en.vkg",
-                             "bkb_cz.vkg", "bks.vkg", "001.vkg", "epps.vkg", "best.vkg", "dframe.vkg", "myscr.vkg", "mh_en.vkg", "mh_cz.vkg", "testscrn.vkg"})
+                             "bkb_cz.vkg", "bks.vkg", "001.vkg", "epps.vkg", "best.vkg", "dframe.vkg", "myscr.vkg", "mh_en.vkg", "mh_cz.vkg", "testscrn.vkg", "resscr.vkg", "resmenu.vkg"})
         EXPECT_NE(mkdata::find_picture(name), nullptr) << name;
 }
 

@@ -55,6 +55,10 @@ std::vector<picture_spec> build_list()
                  picture_scroll_background});
     l.push_back({"testscrn.vkg", 1920, 1080, -1, "the display test: the 16:9 frame, a circle and a square",
                  whole(1920, 1080, "screen"), picture_display_test});
+    l.push_back({"resscr.vkg", 1920, 1080, -1, "the settings: the 21 modes, the display-test button, the check-box frames",
+                 whole(1920, 1080, "screen"), picture_resolution_screen});
+    l.push_back({"resmenu.vkg", 325, 940, -1, "the settings' lit rows (325 x 40 from y 0) and display-test button at y 870",
+                 whole(325, 940, "rows"), picture_resolution_menu});
     l.push_back({"sky.vkg", 1920, 540, -1, "the main menu's scrolling sky, tiles sideways", whole(1920, 540, "sky"), picture_menu_sky});
     l.push_back({"river.vkg", 1004, 414, -1, "5 x 2 river cells of 196 x 202", areas_river(), picture_river});
     l.push_back({"mscre.vkg", 486, 450, -1, "two birds of 84 frames, river splash frames", areas_mscre(), picture_menu_creatures});

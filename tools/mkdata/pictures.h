@@ -90,5 +90,7 @@ canvas picture_detail_frame(int);
 canvas picture_scroll_background(int);
 canvas picture_picture_help(int language);
 canvas picture_display_test(int);
+canvas picture_resolution_screen(int);
+canvas picture_resolution_menu(int);
 
 }  // namespace mkdata

@@ -2,10 +2,14 @@
 // the episode selection, the best results and their pop-up frame, the
 // scrolling text, the picture help, the display test and the settings.
 #include <cstdio>
+#include <string>
+
+#include "core/resolution_list.h"
 
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/scenery.h"
+#include "tools/mkdata/text.h"
 
 namespace mkdata {
 
@@ -110,6 +114,56 @@ canvas picture_display_test(int)
     outline_ellipse(c, {640, 455}, 300, 300, 6, rgb(200, 220, 255));
     fill_rect(c, {1000, 155, 1600, 755}, rgb(200, 120, 60));
     outline_rect(c, {1000, 155, 1600, 755}, rgb(255, 220, 190), 6);
+    return c;
+}
+
+namespace {
+
+std::string mode_name(int row)
+{
+    const files::display_mode_size& m = files::resolution_sizes[row];
+    char name[32];
+    std::snprintf(name, sizeof name, "%d \xC3\x97 %d", m.width, m.height);
+    return name;
+}
+
+const char* const display_test_label = "Display test \xC2\xB7 Test zobrazen\xC3\xAD";
+
+}  // namespace
+
+// The settings screen's background: the list of the 21 modes (the screen
+// draws the current and the hovered row over it from resmenu.vkg), the
+// display-test button, the check-box frames and a panel behind the
+// screenshot controls.
+canvas picture_resolution_screen(int)
+{
+    canvas c = make_canvas(1920, 1080);
+    vertical_gradient(c, {0, 0, 1920, 1080}, rgb(12, 22, 40), rgb(4, 8, 16));
+    fill_round_rect(c, {785, 110, 1140, 970}, 16, rgb(0, 0, 0, 120));
+    for (int row = 0; row < files::resolution_rows; ++row)
+        draw_text_in(c, {810, 120 + 40 * row + 4, 1115, 160 + 40 * row - 4}, mode_name(row), face::sans, 28, rgb(44, 136, 214));
+    fill_round_rect(c, {800, 990, 1125, 1060}, 14, rgb(20, 45, 80));
+    draw_text_in(c, {810, 1000, 1115, 1050}, display_test_label, face::sans_bold, 26, rgb(110, 200, 255));
+    fill_round_rect(c, {260, 335, 640, 680}, 16, rgb(0, 0, 0, 120));
+    for (int top : {928, 994}) {
+        fill_rect(c, {102, top, 153, top + 50}, rgb(5, 10, 20));
+        outline_rect(c, {102, top, 153, top + 50}, rgb(44, 136, 214), 3);
+    }
+    return c;
+}
+
+// The settings screen's highlights: each list row lit (325 x 40, row r at
+// y 40 r) and the display-test button lit at (0, 870).
+canvas picture_resolution_menu(int)
+{
+    canvas c = make_canvas(325, 940);
+    for (int row = 0; row < files::resolution_rows; ++row) {
+        rect r{0, 40 * row, 325, 40 * row + 40};
+        fill_round_rect(c, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, 10, rgb(44, 136, 214, 230));
+        draw_text_in(c, {r.left + 10, r.top + 4, r.right - 10, r.bottom - 4}, mode_name(row), face::sans_bold, 28, rgb(255, 255, 255));
+    }
+    fill_round_rect(c, {0, 870, 325, 940}, 14, rgb(110, 200, 255));
+    draw_text_in(c, {10, 880, 315, 930}, display_test_label, face::sans_bold, 26, rgb(10, 20, 40));
     return c;
 }
 
