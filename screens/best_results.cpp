@@ -333,46 +333,38 @@ void handle_paging()
 
 void popup_line(int32_t x, int32_t y) { shell::draw_text_small(x, y, 0, popup_colour); }
 
+// One figure of a pop-up: a count, or steps with their time.
+struct popup_value {
+    uint32_t count;
+    uint64_t time;
+    bool timed;
+};
+
 void draw_popup(int32_t x, int32_t y, const char* const (&lines)[7], int32_t number, const popup_figures& f, bool episode)
 {
     shell::draw_picture(detail_frame_picture, nullptr, static_cast<float>(x), static_cast<float>(y), 0xFFFFFFFF);
     format(lines[0], static_cast<int>(number));
     popup_line(x + 60, y + 43);
-    put(lines[1]);
-    popup_line(x + 45, y + 65);
-    if (episode)
-        format("%d / %s", static_cast<int32_t>(f.best_steps), shell::format_duration(f.best_time));
-    else
-        format("%d / %s", static_cast<int32_t>(f.first_completion_steps), shell::format_duration(f.first_completion_time));
-    popup_line(x + 45, y + 85);
-    put(lines[2]);
-    popup_line(x + 45, y + 105);
-    if (episode)
-        format("%d / %s", static_cast<int32_t>(f.first_completion_steps), shell::format_duration(f.first_completion_time));
-    else
-        format("%d", static_cast<int32_t>(f.launches_to_first_completion));
-    popup_line(x + 45, y + 125);
-    put(lines[3]);
-    popup_line(x + 45, y + 145);
-    if (episode)
-        format("%d", static_cast<int32_t>(f.launches_to_first_completion));
-    else
-        format("%d / %s", static_cast<int32_t>(f.steps_to_first_completion), shell::format_duration(f.time_to_first_completion));
-    popup_line(x + 45, y + 165);
-    put(lines[4]);
-    popup_line(x + 45, y + 185);
-    if (episode)
-        format("%d / %s", static_cast<int32_t>(f.steps_to_first_completion), shell::format_duration(f.time_to_first_completion));
-    else
-        format("%d / %s", static_cast<int32_t>(f.total_steps), shell::format_duration(f.total_time));
-    popup_line(x + 45, y + 205);
-    put(lines[5]);
-    popup_line(x + 45, y + 225);
-    if (episode)
-        format("%d / %s", static_cast<int32_t>(f.total_steps), shell::format_duration(f.total_time));
-    else
-        format("%d", static_cast<int32_t>(f.launches));
-    popup_line(x + 45, y + 245);
+    const popup_value level_values[5] = {{f.first_completion_steps, f.first_completion_time, true},
+                                         {f.launches_to_first_completion, 0, false},
+                                         {f.steps_to_first_completion, f.time_to_first_completion, true},
+                                         {f.total_steps, f.total_time, true},
+                                         {f.launches, 0, false}};
+    const popup_value episode_values[5] = {{f.best_steps, f.best_time, true},
+                                           {f.first_completion_steps, f.first_completion_time, true},
+                                           {f.launches_to_first_completion, 0, false},
+                                           {f.steps_to_first_completion, f.time_to_first_completion, true},
+                                           {f.total_steps, f.total_time, true}};
+    const popup_value* values = episode ? episode_values : level_values;
+    for (int i = 0; i < 5; ++i) {
+        put(lines[i + 1]);
+        popup_line(x + 45, y + 65 + 40 * i);
+        if (values[i].timed)
+            format("%d / %s", static_cast<int32_t>(values[i].count), shell::format_duration(values[i].time));
+        else
+            format("%d", static_cast<int32_t>(values[i].count));
+        popup_line(x + 45, y + 85 + 40 * i);
+    }
     format(lines[6], static_cast<int32_t>(f.deaths));
     popup_line(x + 60, y + 265);
 }
