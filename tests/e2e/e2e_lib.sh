@@ -30,6 +30,17 @@ e2e_workspace() {
   "$1" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
 }
 
+# The end of a script that failed, with the game's error log; with
+# E2E_KEEP=1 the screen is grabbed into the kept folder first ($inspect is
+# e2e_inspect). A stage reached, with the seconds since $started.
+fail() {
+  echo "FAIL: $*"
+  [ -n "${E2E_KEEP:-}" ] && "$inspect" grab "$work/failed.png"
+  [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
+  exit 1
+}
+stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
+
 # Every wait below has a generous ceiling: a loaded machine (CI runs on two
 # cores, with the sanitizers) may take many times longer than a quiet one, and
 # a wait that gives up early fails good work at random. They need $work.

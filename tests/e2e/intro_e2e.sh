@@ -22,14 +22,6 @@ rm data/opdata/setting.vkd
 music_before=$(cd data/sounds && md5sum *.vkm)
 started=$(date +%s)
 
-fail() {
-  echo "FAIL: $*"
-  [ -n "${E2E_KEEP:-}" ] && "$inspect" grab "$work/failed.png"
-  [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
-  exit 1
-}
-stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
-
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &
 pid=$!

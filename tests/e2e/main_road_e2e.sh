@@ -23,7 +23,7 @@ e2e_isolate "$@"
 game="$1"
 mkdata="$2"
 inspect="$3"
-# E2E_KEEP=1 keeps the folder (with a screenshot taken on failure) for a look.
+# E2E_KEEP=1 keeps the folder (with the screen grabbed on failure) for a look.
 e2e_workspace "$mkdata"
 # The game saves screenshots only into a folder that is there: the sample
 # data comes with it, as an installed game does.
@@ -31,15 +31,8 @@ e2e_workspace "$mkdata"
 music_before=$(cd data/sounds && md5sum *.vkm)
 started=$(date +%s)
 
-fail() {
-  echo "FAIL: $*"
-  [ -n "${E2E_KEEP:-}" ] && screenshot && sleep 0.5
-  [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
-  exit 1
-}
 # The screen is plainly another picture than the menu grabbed in menu.png.
 login_shown() { "$inspect" grab now.png && "$inspect" differ menu.png now.png >/dev/null; }
-stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
 
 accounts() { "$inspect" accounts "$work"; }
 # The twelve statistics fields of account 0, episode 1, level $1.

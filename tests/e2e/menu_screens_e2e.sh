@@ -25,14 +25,6 @@ probe="$(dirname "$inspect")/screen_probe"
 # E2E_KEEP=1 keeps the folder (with the screenshots) for a look.
 e2e_workspace "$mkdata"
 started=$(date +%s)
-
-fail() {
-  echo "FAIL: $*"
-  [ -n "${E2E_KEEP:-}" ] && "$inspect" grab "$work/failed.png"
-  [ -f ERROR_LOG.dta ] && { echo "ERROR_LOG.dta:"; cat ERROR_LOG.dta; }
-  exit 1
-}
-stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
 accounts() { "$inspect" accounts "$work"; }
 account_made() { [ -n "$(accounts 2>/dev/null)" ]; }
 
