@@ -40,6 +40,8 @@ fail() {
   exit 1
 }
 stage() { echo "ok: $* ($(( $(date +%s) - started )) s)"; }
+# The screen is plainly another picture than the menu grabbed in menu.png.
+login_shown() { "$inspect" grab now.png && "$inspect" differ menu.png now.png >/dev/null; }
 
 # Every wait below has a generous ceiling: a loaded machine (CI runs on two
 # cores, with the sanitizers) may take many times longer than a quiet one, and

@@ -31,8 +31,6 @@ e2e_workspace "$mkdata"
 music_before=$(cd data/sounds && md5sum *.vkm)
 started=$(date +%s)
 
-# The screen is plainly another picture than the menu grabbed in menu.png.
-login_shown() { "$inspect" grab now.png && "$inspect" differ menu.png now.png >/dev/null; }
 
 accounts() { "$inspect" accounts "$work"; }
 # The twelve statistics fields of account 0, episode 1, level $1.

@@ -47,8 +47,6 @@ is_best_results() {
 # The settings: the row of the current mode, 1920 x 1080, lit in blue.
 is_settings() { set -- $(mean "$1" 800 720 1125 760) && [ "$3" -ge 150 ] && [ "$3" -ge $(( $1 + 80 )) ]; }
 
-shots() { ls screenshots | wc -l; }
-more_shots_than() { [ "$(shots)" -gt "$1" ]; }
 latest_shot() { ls screenshots/scr_*.jpg 2>/dev/null | sort | tail -1; }
 # Ctrl+P until a screenshot shows what the check ($2) sees, for at most $1
 # seconds; the screenshot's name goes to $shot.
@@ -57,7 +55,7 @@ shoot_until() {
   local end=$(( $(date +%s) + limit ))
   while [ "$(date +%s)" -lt "$end" ]; do
     local before
-    before=$(shots)
+    before=$(shots_taken)
     screenshot
     if wait_until 5 more_shots_than "$before"; then
       shot=$(latest_shot)
@@ -84,22 +82,28 @@ act_until() {
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >game.out 2>&1 &
 pid=$!
-wait_until 30 xdotool search --onlyvisible --name "^Tessmor Lumarindale$" || fail "no window"
+wait_until 120 game_window_shown || fail "no window"
 
 # 1. Screenshots are not taken while the game loads; the menu comes up out of
 # black.
 shoot_until 90 is_menu || fail "the menu did not come up"
+take_settled_screenshot "$inspect" 180 || fail "the menu did not settle"
 stage "main menu, $shot"
 # Items in Czech, the sample settings' language, rows 291 + 75 i to 365 + 75 i:
-# "Hráči" is item 2. The create prompt takes A ("ano").
-click_at 965 478
-sleep 0.5
+# "Hráči" is item 2; the click is given again until the login screen shows.
+# The create prompt takes A ("ano").
+"$inspect" grab menu.png || fail "the screen cannot be read"
+for _ in 1 2 3 4 5; do
+  click_at 965 478
+  wait_until 30 login_shown && break
+done
+login_shown || fail "the login screen did not open"
 # Any name will do: the keys are held long, for a slow machine.
 for k in t e s t e r; do press "$k" 0.3; done
 press Return 0.3
 sleep 0.5
 press a 0.3
-wait_until 20 account_made || fail "no account created"
+wait_until 60 account_made || fail "no account created"
 # The success message shows for 75 frames, then the menu.
 shoot_until 30 is_menu || fail "the menu did not come back after the login"
 stage "login: account $(accounts) created"

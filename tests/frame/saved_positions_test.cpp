@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/bank_samples.h"
+#include "audio/loop_sounds.h"
 #include "core/current_level.h"
 #include "core/environment.h"
 #include "core/error_log.h"
@@ -155,6 +156,9 @@ TEST_F(SavedPositionPlayTest, SavePlayOnLoadBringsTheWholeLevelImageBackByteForB
     player.frame({sys::vk_tab});
     player.hold({}, 5);
     ASSERT_EQ(level::active_character, 1);
+    // The rain has stopped since the save, and its loop with it.
+    frame::level_state.raining = 0;
+    audio::set_loop_sample(0, frame::level_state.rain_loop_sample);
 
     record::clear();
     ASSERT_TRUE(frame::load_position(1, 0));

@@ -2,6 +2,7 @@
 // the game reads them.
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include "audio/sound_bank.h"
 #include "core/character_start.h"
@@ -16,6 +17,8 @@
 #include "files/layer_pictures.h"
 #include "files/level_files.h"
 #include "files/level_state_file.h"
+#include "files/saved_positions.h"
+#include "files/settings.h"
 #include "files/texture_cache.h"
 #include "frame/level_frame.h"
 #include "frame/level_start.h"
@@ -186,6 +189,54 @@ seed_list level_state_seeds()
     const size_t record = sizeof(files::level_state_record);
     if (whole.size() < 2 * record) return {};
     return {bytes(whole.begin(), whole.begin() + 2 * record), bytes(whole.begin(), whole.begin() + record + 100)};
+}
+
+// A slot file of saved positions, episode 1 level 0, for the first account.
+namespace {
+
+const char* slot_path_made()
+{
+    const char* path = files::save_slot_path(1, 0);
+    char native[512];
+    sys::native_path(path, native, sizeof native);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ignored);
+    return path;
+}
+
+}  // namespace
+
+void saved_positions(const uint8_t* data, size_t size)
+{
+    log_in_first_account();
+    level::set_episode(1);
+    const char* path = slot_path_made();
+    put_file(path, data, size);
+    static files::save_image image;
+    const int64_t record = files::save_record_size;
+    for (uint32_t position = 0; position < static_cast<uint32_t>(files::save_positions_per_user); ++position) {
+        const int64_t at = files::find_slot_record(1, 0, files::login_name, position);
+        if (at < 0) continue;
+        check(at % record == 0 && at + record <= static_cast<int64_t>(size), "a record found that the file does not hold whole");
+        if (files::read_slot_record(1, 0, at, files::install_stamp, &image) == files::slot_read::taken)
+            check(files::save_image_fault(image, 1, 0) == nullptr, "a record taken that its own checks refuse");
+    }
+}
+
+seed_list saved_positions_seeds()
+{
+    log_in_first_account();
+    level::set_episode(1);
+    const char* path = slot_path_made();
+    sys::remove_file(path);
+    static files::save_image image;
+    std::memset(&image, 0, sizeof image);
+    image.globals.install_stamp = files::install_stamp;
+    if (!files::write_slot_record(1, 0, files::login_name, 0, image)) return {};
+    const bytes one = get_file(path);
+    bytes torn = one;
+    torn.insert(torn.end(), one.begin(), one.begin() + static_cast<long>(one.size() / 2));
+    return {one, torn};
 }
 
 }  // namespace fuzz

@@ -57,6 +57,7 @@ const target targets[] = {
     {"foreground_rects", foreground_rects, [] { return sample_blocks("data/episodes/ep_0001/rect4.vkd"); }},
     {"layer_directory",  layer_directory,  layer_directory_seeds},
     {"level_state",      level_state,      level_state_seeds},
+    {"saved_positions",  saved_positions,  saved_positions_seeds},
     {"texture_pack",     texture_pack,     texture_pack_seeds},
     {"pack_picture",     pack_picture,     pack_picture_seeds},
     {"episode_pictures", episode_pictures, episode_pictures_seeds},

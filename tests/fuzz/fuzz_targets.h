@@ -67,8 +67,10 @@ void episode_record(const uint8_t* data, size_t size);
 void foreground_rects(const uint8_t* data, size_t size);
 void layer_directory(const uint8_t* data, size_t size);
 void level_state(const uint8_t* data, size_t size);
+void saved_positions(const uint8_t* data, size_t size);
 seed_list layer_directory_seeds();
 seed_list level_state_seeds();
+seed_list saved_positions_seeds();
 
 // Targets: pictures in the packs and in an episode's picture file.
 void texture_pack(const uint8_t* data, size_t size);
