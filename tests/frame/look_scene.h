@@ -23,6 +23,7 @@
 #include "tests/frame/object_scene.h"
 #include "tests/support/temp_folder.h"
 #include "tools/psasm/psasm.h"
+#include "tests/support/sample_files.h"
 
 namespace test_support {
 
@@ -89,18 +90,7 @@ protected:
     static int shader_id(int i) { return gfx::record_gfx::shader_id(shell::shader_table[i].shader); }
     static int sprite_of(gfx::sprite* s) { return gfx::record_gfx::sprite_id(s); }
 
-    // The samples played, in order, with their rates.
-    static std::vector<std::pair<std::string, int>> played()
-    {
-        std::vector<std::pair<std::string, int>> out;
-        for (const std::string& l : record::lines()) {
-            if (l.rfind("snd.play sample", 0) != 0) continue;
-            size_t p = l.find("data/sounds/w");
-            if (p == std::string::npos) p = l.find("data\\sounds\\w");
-            out.emplace_back(l.substr(p + 12, 4), std::atoi(l.substr(l.find("rate=") + 5).c_str()));
-        }
-        return out;
-    }
+    static std::vector<std::pair<std::string, int>> played() { return test_support::samples_played(); }
     // The log lines that start with one of the prefixes, in order, each cut
     // before its transform.
     static std::vector<std::string> lines_of(std::initializer_list<const char*> prefixes)

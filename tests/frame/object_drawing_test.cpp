@@ -18,6 +18,7 @@
 #include "level/level_setup.h"
 #include "tests/frame/object_scene.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/sample_files.h"
 
 namespace {
 
@@ -316,18 +317,7 @@ protected:
         audio::audio_ok = 0;
         ObjectScene::TearDown();
     }
-    // The samples played, in order, with their rates.
-    static std::vector<std::pair<std::string, int>> played()
-    {
-        std::vector<std::pair<std::string, int>> out;
-        for (const std::string& l : record::lines()) {
-            if (l.rfind("snd.play sample", 0) != 0) continue;
-            size_t p = l.find("data/sounds/w");
-            if (p == std::string::npos) p = l.find("data\\sounds\\w");
-            out.emplace_back(l.substr(p + 12, 4), std::atoi(l.substr(l.find("rate=") + 5).c_str()));
-        }
-        return out;
-    }
+    static std::vector<std::pair<std::string, int>> played() { return test_support::samples_played(); }
     // The ground under a character standing at (10, 8).
     static void draw_test_floor(bool ladder)
     {

@@ -3,7 +3,10 @@
 // slot's sample was played.
 #include <cstdio>
 #include <initializer_list>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/record/record_log.h"
 #include "tests/support/temp_folder.h"
@@ -28,6 +31,20 @@ inline int plays_of(int slot)
     for (const std::string& l : record::lines())
         if (l.rfind("snd.play sample=", 0) == 0 && l.find(name) != std::string::npos) ++n;
     return n;
+}
+
+// The samples played since the log was last cleared, in order: the sample's
+// name ("w020") and its rate.
+inline std::vector<std::pair<std::string, int>> samples_played()
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (const std::string& l : record::lines()) {
+        if (l.rfind("snd.play sample", 0) != 0) continue;
+        size_t p = l.find("data/sounds/w");
+        if (p == std::string::npos) p = l.find("data\\sounds\\w");
+        out.emplace_back(l.substr(p + 12, 4), std::atoi(l.substr(l.find("rate=") + 5).c_str()));
+    }
+    return out;
 }
 
 }  // namespace test_support
