@@ -261,6 +261,53 @@ TEST_F(MachineTest, TwoFiringsInOneFrameCancelAndABadTargetIsDropped)
     EXPECT_EQ(obj(wall).triggered, 0);
 }
 
+
+TEST_F(MachineTest, EachLogicGateTypeFiresByItsRule)
+{
+    // Sources A, B and a stranger C fire the gate one after another; after
+    // each firing the receiver is fired ('1') or not ('0').
+    struct gate_case {
+        const char* what;
+        int32_t type;
+        const char* firings;
+        const char* fired;
+    };
+    const gate_case cases[] = {
+        {"AND: both inputs on, then one off", 3, "ABA", "011"},
+        {"OR: on with the first input, off with the last", 4, "ABAB", "1001"},
+        {"OR: a stranger changes nothing", 4, "C", "0"},
+        {"inhibit: B switches while A is off", 5, "BB", "11"},
+        {"inhibit: A on holds the output and B is ignored", 5, "BABAB", "10001"},
+        {"sequence lock: A then B opens once, for good", 1, "ABAB", "0100"},
+        {"sequence lock: B then A never opens", 1, "BAAB", "0000"},
+        {"first input: A first decides closed", 2, "AB", "00"},
+        {"first input: B first opens once", 2, "BAB", "100"},
+    };
+    for (const gate_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        const uint32_t gate = add_object(level::kind_logic_gate, 1, 1, c.type);
+        const uint32_t wall = add_receiver(30, 10);
+        const uint32_t sources[3] = {add_source(level::kind_lever, 5, 11, {gate}),
+                                     add_source(level::kind_lever, 8, 11, {gate}),
+                                     add_source(level::kind_lever, 11, 11, {gate})};
+        obj(gate).params[0] = static_cast<int32_t>(sources[0]);
+        obj(gate).params[1] = static_cast<int32_t>(sources[1]);
+        obj(gate).targets[0] = static_cast<uint8_t>(wall);
+        obj(gate).target_count = 1;
+        census();
+        std::string fired;
+        for (const char* f = c.firings; *f; ++f) {
+            level::fire_targets(sources[*f - 'A']);
+            level::update_logic_gates();
+            fired += obj(wall).triggered ? '1' : '0';
+            obj(wall).triggered = 0;
+        }
+        EXPECT_EQ(fired, c.fired);
+    }
+}
+
 class MachineSoundTest : public MachineTest {
 protected:
     void SetUp() override
@@ -336,6 +383,178 @@ TEST_F(MachineTest, OfTwoLiftsClosingInTheFirstStopsAndTheOtherTakesOneMoreRow)
     EXPECT_EQ(obj(up).cell_y - (obj(down).cell_y + 3), 1);
     EXPECT_FALSE(obj(up).on);
     EXPECT_FALSE(obj(down).on);
+}
+
+TEST_F(MachineTest, AKeyedLiftStoppingLevelWithABlockOfItsKeyDropsItsBlockAndBothReact)
+{
+    // The lift goes down carrying its block; the other block stands on a
+    // ledge beside the cage, level with the carried block two rows down.
+    struct keyed_case {
+        const char* what;
+        int32_t carried, beside;
+        int stop_row;
+        int32_t reaction;
+    };
+    const keyed_case cases[] = {{"vanishing pair", 2, 2, 12, level::effect_vanishing},
+                                {"freezing pair", 6, 6, 12, level::effect_pair_reaction},
+                                {"different keys pass", 2, 6, 16, level::effect_none}};
+    for (const keyed_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        floor_row(20);
+        test_support::draw_terrain({"##"}, 22, 15);
+        const uint32_t carried = add_block(20, 11, c.carried);
+        const uint32_t beside = add_block(22, 13, c.beside);
+        const uint32_t lift = add_object(level::kind_lift, 20, 10);
+        obj(lift).state = 2;
+        census();
+        level::grid_place_lift(lift);
+        for (int f = 0; f < 200; ++f) level::update_lifts();
+        EXPECT_EQ(obj(lift).cell_y, c.stop_row);
+        EXPECT_FALSE(obj(lift).on);
+        EXPECT_EQ(obj(lift).targets[3], 0) << "the block is dropped";
+        EXPECT_EQ(obj(carried).effect, c.reaction);
+        EXPECT_EQ(obj(beside).effect, c.reaction);
+        EXPECT_EQ(obj(carried).px_y, (c.stop_row + 1) * 30);
+    }
+}
+
+TEST_F(MachineTest, KeyedLiftsSideBySideHoldEachOtherByTheirDirections)
+{
+    // This lift (key 2, granted) has a lift of its key in the next columns;
+    // one call of the group test. Pixel offsets are the neighbour's from
+    // this lift's px_y.
+    struct group_case {
+        const char* what;
+        int32_t state, n_state, n_offset, n_effect, n_key;
+        uint8_t n_grant;
+        bool steps;
+        int32_t hold, effect, n_hold, n_effect_after;
+        uint8_t n_grant_after;
+    };
+    constexpr int32_t up = 1, down = 2;
+    const group_case cases[] = {
+        {"down, facing, level", down, up, 0, 0, 2, 1, false, 5, 5, 5, 5, 0},
+        {"down, facing, a row away", down, up, 30, 0, 2, 1, false, 5, 5, 5, 0, 1},
+        {"down, facing a waiting lift a row away", down, up, 30, 6, 2, 1, true, 5, 0, 5, 6, 1},
+        {"down, facing, between rows", down, up, 16, 0, 2, 1, false, 5, 5, 5, 0, 1},
+        {"down, the same way", down, down, 16, 0, 2, 1, true, 5, 0, 5, 5, 0},
+        {"down, out of reach", down, up, 32, 0, 2, 1, true, 0, 0, 0, 0, 1},
+        {"down, another key", down, up, 0, 0, 6, 1, true, 0, 0, 0, 0, 1},
+        {"up, facing a granted lift a row away", up, down, -30, 0, 2, 1, false, 5, 5, 5, 0, 1},
+        {"up, facing an ungranted lift a row away", up, down, -30, 0, 2, 0, true, 0, 0, 0, 0, 0},
+        {"up, facing a waiting lift a row away", up, down, -30, 6, 2, 0, true, 5, 0, 5, 6, 0},
+        {"up, facing, level", up, down, 0, 0, 2, 1, false, 5, 5, 5, 5, 0},
+    };
+    for (const group_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        const uint32_t l = add_object(level::kind_lift, 20, 10);
+        const uint32_t n = add_object(level::kind_lift, 22, 10);
+        obj(l).state = c.state;
+        obj(l).params[0] = 2;
+        obj(l).flag_b = 1;
+        obj(n).state = c.n_state;
+        obj(n).params[0] = c.n_key;
+        obj(n).px_y += c.n_offset;
+        obj(n).effect = c.n_effect;
+        obj(n).flag_b = c.n_grant;
+        census();
+        level::grid_place_lift(l);
+        level::grid_place_lift(n);
+        EXPECT_EQ(level::sync_lift_group(l), c.steps);
+        EXPECT_EQ(obj(l).params[1], c.hold);
+        EXPECT_EQ(obj(l).effect, c.effect);
+        EXPECT_EQ(obj(n).params[1], c.n_hold);
+        EXPECT_EQ(obj(n).effect, c.n_effect_after);
+        EXPECT_EQ(obj(n).flag_b, c.n_grant_after);
+    }
+
+    // An unkeyed lift always steps.
+    level::clear_level_tables();
+    next_object = 1;
+    const uint32_t plain = add_object(level::kind_lift, 20, 10);
+    const uint32_t keyed = add_object(level::kind_lift, 22, 10);
+    obj(keyed).params[0] = 2;
+    obj(keyed).state = 1;
+    obj(plain).state = 2;
+    census();
+    level::grid_place_lift(plain);
+    level::grid_place_lift(keyed);
+    EXPECT_TRUE(level::sync_lift_group(plain));
+    EXPECT_EQ(obj(keyed).params[1], 0);
+}
+
+TEST_F(MachineTest, AKeyedLiftAheadWithItsBlockInsideJoinsTheGroupWithoutStoppingThisOne)
+{
+    for (int32_t key : {2, 6}) {
+        SCOPED_TRACE(key);
+        level::clear_level_tables();
+        next_object = 1;
+        const uint32_t block = add_block(22, 12, key);  // in the middle of the lift ahead
+        const uint32_t l = add_object(level::kind_lift, 20, 10);
+        const uint32_t n = add_object(level::kind_lift, 22, 11);
+        obj(l).state = obj(n).state = 2;
+        obj(l).params[0] = obj(n).params[0] = key;
+        obj(l).flag_b = 1;
+        census();
+        level::grid_place_lift(l);
+        level::grid_place_lift(n);
+        (void)block;
+        EXPECT_TRUE(level::sync_lift_group(l));
+        EXPECT_EQ(obj(l).params[1], 5);
+        EXPECT_EQ(obj(n).params[1], 5);
+        EXPECT_EQ(obj(n).effect, 5);
+        EXPECT_EQ(obj(l).flag_c, key == 2 ? 1 : 0) << "the hold ends at the next row only for vanishing keys";
+    }
+}
+
+TEST_F(MachineTest, KeyedNeighboursOfACellAreFoundByKeyDirectionAndHeight)
+{
+    // The cell (20, 10); neighbours stand in column 18 or 22.
+    struct neighbour_case {
+        const char* what;
+        bool lift;  // else a block
+        int x;
+        int32_t key, asked, state, px_y;
+        bool found;
+    };
+    const neighbour_case cases[] = {
+        {"lift of the key going down, right", true, 22, 2, 2, 2, 270, true},
+        {"lift of the key going down, left, lowest", true, 18, 6, 6, 2, 270, true},
+        {"lift of the key going down, highest", true, 22, 2, 2, 2, 241, true},
+        {"lift too high", true, 22, 2, 2, 2, 240, false},
+        {"lift going up", true, 22, 2, 2, 1, 270, false},
+        {"lift of another key", true, 22, 6, 2, 2, 270, false},
+        {"key 4 is no key", true, 22, 4, 4, 2, 270, false},
+        {"block of the key, level", false, 22, 2, 2, 1, 300, true},
+        {"block of the key, just above", false, 18, 6, 6, 1, 271, true},
+        {"block of the key too high", false, 22, 2, 2, 1, 270, false},
+        {"block of another key", false, 22, 6, 2, 1, 300, false},
+    };
+    for (const neighbour_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        uint32_t n = 0;
+        if (c.lift) {
+            n = add_object(level::kind_lift, c.x, 10, 0);
+            obj(n).params[0] = c.key;
+            obj(n).state = c.state;
+            obj(n).px_y = c.px_y;
+            census();
+            level::grid_place_lift(n);
+            EXPECT_EQ(level::lift_keyed_neighbour(20, 10, c.asked), c.found);
+            EXPECT_EQ(obj(n).params[1], c.found ? 5 : 0) << "a lift found is held";
+        } else {
+            n = add_block(c.x, 11, c.key);
+            obj(n).px_y = c.px_y;
+            census();
+            EXPECT_EQ(level::keyed_block_neighbour(20, 10, c.asked), c.found);
+        }
+    }
 }
 
 TEST_F(MachineTest, ARunningConveyorDeliversItsBlockAndACharacterStallsIt)
