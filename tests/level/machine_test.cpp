@@ -3,6 +3,7 @@
 // magnets, lasers and deadly objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/level_panels.h"
@@ -622,6 +623,123 @@ TEST_F(MachineTest, ACranePicksUpTheBlockUnderItAndAMagnetPullsAndDrops)
         EXPECT_EQ(obj(block).px_y, 300);
         EXPECT_EQ(obj(block).state, level::block_at_rest);
     }
+}
+
+TEST_F(MachineTest, ACraneHookTakesOnlyABlockRightUnderItAndElseGoesBackUpEmpty)
+{
+    // The crane's cells are (10, 1)..(11, 2); floor row 12. The hook's
+    // deepest rope length says which row stopped it.
+    struct hook_case {
+        const char* what;
+        int block_x;  // 0: no block
+        int32_t final_state;
+        int32_t deepest;
+        bool carried;
+    };
+    const hook_case cases[] = {{"a block right under it", 10, 4, 210, true},
+                               {"a block half a column aside", 11, 0, 210, false},
+                               {"nothing: the floor stops it", 0, 0, 270, false}};
+    for (const hook_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        floor_row(12);
+        const uint32_t block = c.block_x ? add_block(c.block_x, 10) : 0;
+        const uint32_t crane = add_object(level::kind_crane, 10, 1);
+        level::grid_set_block(10, 1, crane);
+        census();
+        obj(crane).triggered = 1;
+        int32_t deepest = 0;
+        int frames = 0;
+        do {
+            level::update_cranes();
+            level::update_object_cells();
+            deepest = std::max(deepest, obj(crane).counter);
+            ++frames;
+        } while (frames < 600 && obj(crane).counter2 != 0);
+        EXPECT_EQ(obj(crane).state, c.final_state);
+        EXPECT_EQ(deepest, c.deepest);
+        EXPECT_EQ(obj(crane).counter, 0) << "the hook is back at the top";
+        if (block) {
+            EXPECT_EQ(obj(block).state, c.carried ? level::block_carried : level::block_at_rest);
+            EXPECT_EQ(obj(block).px_y, c.carried ? 90 : 300);
+        }
+        // Without a block the hook's cells are all cleared again.
+        for (int y = 3; y <= 11; ++y) EXPECT_NE(level::object_at_cell(10, y), crane) << "row " << y;
+    }
+}
+
+TEST_F(MachineTest, AMagnetSwitchedOffBetweenRowsLetsItsBlockFallOnAtThreePixelsAFrame)
+{
+    floor_row(12);
+    const uint32_t block = add_block(10, 10, 7);
+    const uint32_t magnet = add_object(level::kind_magnet, 10, 1);
+    level::grid_set_block(10, 1, magnet);
+    census();
+    auto step = [] {
+        level::update_magnets();
+        level::update_object_cells();
+        level::update_falling_blocks();
+    };
+    obj(magnet).triggered = 1;
+    for (int f = 0; f < 6; ++f) step();
+    ASSERT_EQ(obj(block).state, level::block_carried);
+    ASSERT_NE(obj(block).px_y % 30, 0) << "between rows";
+    const int32_t between = obj(block).px_y;
+    EXPECT_LT(between, 300);
+
+    obj(magnet).triggered = 0;
+    step();
+    EXPECT_EQ(obj(block).state, 18) << "falling";
+    EXPECT_EQ(obj(block).vy, 3);
+    EXPECT_EQ(obj(magnet).params[0], 0);
+    const int32_t after_one = obj(block).px_y;
+    step();
+    EXPECT_EQ(obj(block).px_y, after_one + 3);
+    for (int f = 0; f < 60; ++f) step();
+    EXPECT_EQ(obj(block).px_y, 300) << "back on the floor";
+    EXPECT_EQ(obj(block).state, level::block_at_rest);
+}
+
+TEST_F(MachineTest, AConveyorStallsUnderTwoBlocksAndTurnsRoundWithoutStopping)
+{
+    floor_row(12);
+    const uint32_t first = add_block(10, 9);
+    const uint32_t second = add_block(13, 9);
+    const uint32_t belt = add_object(level::kind_conveyor, 10, 11, 1);
+    obj(belt).width = 6 * 30;
+    obj(belt).cell2_x = 15;
+    obj(belt).effect = 1;
+    obj(belt).state = 0;
+    obj(belt).anim[level::anim_run] = -1;
+    for (int x = 10; x <= 15; ++x) level::set_object_at_cell(x, 11, belt);
+    census();
+    auto frame = [] {
+        level::update_object_cells();
+        level::update_conveyors();
+        level::update_moving_blocks();
+    };
+    frame();
+    EXPECT_EQ(obj(belt).state, 2) << "two blocks stall it";
+    EXPECT_EQ(obj(belt).anim[level::anim_run], 0);
+    EXPECT_EQ(obj(first).px_x, 300);
+    EXPECT_EQ(obj(second).px_x, 390);
+
+    // One block left: it runs again; fired in reverse it turns round while
+    // running and carries the block the other way.
+    level::grid_clear_block(13, 9, second);
+    obj(second).kind = 0;
+    for (int f = 0; f < 40; ++f) frame();
+    EXPECT_EQ(obj(belt).state, 0);
+    const int32_t moved_to = obj(first).px_x;
+    EXPECT_GT(moved_to, 300);
+    obj(belt).reverse = 1;
+    frame();
+    EXPECT_EQ(obj(belt).subtype, -1);
+    EXPECT_EQ(obj(belt).effect, 1) << "still running";
+    EXPECT_EQ(obj(belt).state, 0);
+    for (int f = 0; f < 80; ++f) frame();
+    EXPECT_LT(obj(first).px_x, moved_to);
 }
 
 TEST_F(MachineTest, ALaserKillsOnlyACharacterInItsCellWhileOn)
