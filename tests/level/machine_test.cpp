@@ -222,6 +222,30 @@ TEST_F(MachineTest, PlatesFollowWhatStandsOnThem)
     }
 }
 
+TEST_F(MachineTest, APlateWhoseUsesAreSpentShowsPressedAndNeverFiresAgain)
+{
+    floor_row(12);
+    const uint32_t block = add_block(20, 10);
+    const uint32_t wall = add_receiver(40, 10);
+    const uint32_t plate = add_plate(20, 11, {wall});
+    obj(plate).effect = 1;  // limited uses
+    obj(plate).counter2 = 1;
+    census();
+    signal_frame();
+    EXPECT_EQ(obj(wall).triggered, 1) << "the one use";
+    EXPECT_EQ(obj(plate).counter2, 0);
+    obj(wall).triggered = 0;
+    for (bool on_it : {false, true, false}) {
+        if (on_it)
+            level::grid_set_block(20, 10, block);
+        else
+            level::grid_clear_block(20, 10, block);
+        signal_frame();
+        EXPECT_EQ(obj(plate).state, 2) << "shown pressed for good";
+        EXPECT_EQ(obj(wall).triggered, 0);
+    }
+}
+
 TEST_F(MachineTest, APlateFiredByAnotherWhileUpFiresOnceMoreWhenPressedAndThenSticks)
 {
     floor_row(12);
