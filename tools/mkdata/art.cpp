@@ -124,6 +124,19 @@ figure pose_figure(pose p)
         f.leg[1] = {20, -20};
         break;
     }
+    case pose_kind::pull: {
+        // Bends to the lever at its feet, throws it over and straightens up.
+        float reach = std::sin(pi * t);
+        f.head.x += 4 * reach;
+        f.head.y += 3 * reach;
+        f.shoulder.x += 4 * reach;
+        f.shoulder.y += 3 * reach;
+        f.arm[0] = {20 + 100 * reach, 20 * reach};
+        f.arm[1] = {10 + 40 * reach, 25 * reach};
+        f.leg[0] = {8, 0};
+        f.leg[1] = {-8, 0};
+        break;
+    }
     case pose_kind::fall:
         f.arm[0] = {150 + 15 * w, 0};
         f.arm[1] = {-150 - 15 * w, 0};

@@ -8,7 +8,7 @@
 
 namespace mkdata {
 
-enum class pose_kind { stand, front, walk, climb, jump, push, strain, fall, land, rope, sleep, teleport, death, crushed };
+enum class pose_kind { stand, front, walk, climb, jump, push, strain, pull, fall, land, rope, sleep, teleport, death, crushed };
 
 struct pose {
     pose_kind kind = pose_kind::stand;
