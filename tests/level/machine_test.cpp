@@ -811,18 +811,24 @@ TEST_F(MachineTest, FiringInReverseTurnsAOneWayGateRoundAndPlainFiringSwitchesIt
     EXPECT_EQ(obj(gate).on, 0);
 }
 
-TEST_F(MachineTest, ADeadlyObjectGoesWhenABlockCoversItOrThirtyFramesAfterABridge)
+TEST_F(MachineTest, ADeadlyObjectGoesWhenABlockOrALiftCoversItOrThirtyFramesAfterABridge)
 {
     floor_row(12);
     const uint32_t block = add_block(10, 10);
     (void)block;
     const uint32_t bridge = add_object(level::kind_bridge, 30, 11);
     level::set_object_at_cell(30, 11, bridge);
+    const uint32_t lift = add_object(level::kind_lift, 40, 8);  // its floor row 11
     const uint32_t covered = add_static(level::kind_deadly, 10, 10);
     const uint32_t under_bridge = add_static(level::kind_deadly, 30, 10);
+    const uint32_t under_lift = add_static(level::kind_deadly, 40, 10);
+    const uint32_t bare = add_static(level::kind_deadly, 50, 10);
     census();
+    level::grid_place_lift(lift);
     level::update_deadly_objects();
     EXPECT_EQ(obj(covered).kind, 0);
+    EXPECT_EQ(obj(under_lift).kind, 0);
+    EXPECT_NE(obj(bare).kind, 0);
     int frames = 1;
     while (obj(under_bridge).kind != 0 && frames < 100) {
         level::update_deadly_objects();
