@@ -85,7 +85,7 @@ struct atlas_spot {
     int x, y;
 };
 constexpr atlas_spot lift_look{1, 1}, crane_look{63, 1}, lever_look{63, 65}, plate_look{157, 65},
-    gate_look{187, 1}, deadly_look{219, 1}, laser_look{255, 1};
+    gate_look{641, 241}, deadly_look{219, 1}, laser_look{255, 1};
 constexpr int magnet_look_y = 157, conveyor_look_y = 125;
 void set_machine_look(level::level_object& o);
 // Sets a field=value of a machine; false with the reason when the object has

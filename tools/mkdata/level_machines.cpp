@@ -48,7 +48,9 @@ void set_machine_look(level::level_object& o)
         look(o, plate_look.x, plate_look.y, 30, 30);
         break;
     case level::kind_laser:
+        // Its pictures, on and off, are 60 px square.
         o.subtype = 1;
+        o.width = o.height = 60;
         look(o, laser_look.x, laser_look.y, 60, 60);
         a[level::anim_run] = 1;
         a[level::anim_frame_count] = 2;
@@ -56,8 +58,12 @@ void set_machine_look(level::level_object& o)
         a[level::anim_gap] = 2;
         break;
     case level::kind_one_way_gate:
+        // Four pictures run forwards or backwards with the gate's direction.
         o.subtype = 1;
         a[level::anim_run] = 1;
+        a[level::anim_frame_count] = 4;
+        a[level::anim_period] = 6;
+        a[level::anim_gap] = 2;
         look(o, gate_look.x, gate_look.y, 30, 60);
         break;
     case level::kind_deadly: look(o, deadly_look.x, deadly_look.y, 30, 30); break;

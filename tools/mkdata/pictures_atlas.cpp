@@ -51,6 +51,7 @@ enum class art {
     selection,    // a generator's selection sign (param: option 0..9, 10..12 the special looks)
     gen_strip,    // a running generator's lights (param: frame of 22)
     opening,      // a plant or output opening (param: frame of 12)
+    one_way,      // a one-way gate; its dots move on with each frame (param: frame of 4)
 };
 
 struct piece {
@@ -150,7 +151,8 @@ std::vector<piece> anim_pieces()
         p.push_back({{lever_look.x, lever_look.y, lever_look.x + 30, lever_look.y + 30}, "lever", art::lever, 0});
         p.push_back({{lever_look.x + 60, lever_look.y, lever_look.x + 90, lever_look.y + 30}, "lever", art::lever, 11});
         p.push_back({{plate_look.x, plate_look.y, plate_look.x + 30, plate_look.y + 30}, "plate", art::frame});
-        p.push_back({{gate_look.x, gate_look.y, gate_look.x + 30, gate_look.y + 60}, "gate", art::frame});
+        for (int f = 0; f < 4; ++f)
+            p.push_back({{gate_look.x + 32 * f, gate_look.y, gate_look.x + 32 * f + 30, gate_look.y + 60}, "gate", art::one_way, f});
         p.push_back({{deadly_look.x, deadly_look.y, deadly_look.x + 30, deadly_look.y + 30}, "deadly", art::frame});
         for (int f = 0; f < 2; ++f)
             p.push_back({{laser_look.x + 62 * f, laser_look.y, laser_look.x + 62 * f + 60, laser_look.y + 60}, "laser", art::frame});
@@ -298,6 +300,13 @@ void draw_piece(canvas& c, const piece& p)
     }
     case art::door: draw_door(c, r, rgb(130, 90, 50), p.param / 11.0f); break;
     case art::lever: draw_lever(c, r, -1 + p.param / 5.5f); break;
+    case art::one_way:
+        // Run forwards the dots move right, backwards left: the way it lets through.
+        draw_labelled_frame(c, r, p.what, rgb(200, 120, 255));
+        for (int k = 0; k < 3; ++k)
+            fill_ellipse(c, {r.left + 5 + std::fmod(10.0f * k + 2.5f * p.param, 30.0f), r.bottom - 12.0f}, 2.5f, 2.5f,
+                         rgb(255, 230, 120));
+        break;
     case art::ladder: draw_ladder(c, r, rgb(150, 110, 60)); break;
     case art::check_box:
         fill_rect(c, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, rgb(20, 30, 20, 220));
