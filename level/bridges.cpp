@@ -285,7 +285,7 @@ void move_or_arrive(uint32_t index, level_object& o, bridge_loudness& l)
     const bool retracting = o.state == bridge_retracting;
     const int step = retracting ? retract_edge_step(o) : -retract_edge_step(o);
     const int m = retracting ? retract_motion(o) : -retract_motion(o);
-    const int64_t end = rest_edge(o, !retracting);
+    const int64_t end = saturate(rest_edge(o, !retracting));
     int32_t& e = moving_edge(o);
     const span rect = along_rect(o);
     if (step > 0 ? e < end : e > end) {
