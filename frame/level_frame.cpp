@@ -24,7 +24,9 @@
 #include "frame/object_drawing.h"
 #include "level/block_reactions.h"
 #include "level/blocks.h"
+#include "level/bridges.h"
 #include "level/character_controller.h"
+#include "level/crumbling.h"
 #include "level/lifts.h"
 #include "level/machines.h"
 #include "level/signals.h"
@@ -119,12 +121,13 @@ void run_updaters()
         update_falling_blocks();
         if (buoyant_blocks_left) start_rising_objects();
     }
-    // The crumbling floors come here.
+    crumble_under_characters();
+    crumble_tick();
     if (level_has_kind[has_lever]) update_levers();
     if (level_has_kind[has_plate]) update_pressure_plates();
     if (has_logic_gates) update_logic_gates();
     if (has_sound_emitters) update_sound_emitters();
-    // The bridges come here.
+    if (level_has_kind[has_bridge]) update_bridges();
     if (level_has_kind[has_lift]) update_lifts();
     if (buoyant_blocks_left) {
         if (level_has_kind[has_lift]) stop_rising_under_lift();

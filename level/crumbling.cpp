@@ -1,13 +1,66 @@
 #include "level/crumbling.h"
 
+#include <initializer_list>
+
+#include "audio/sound_bank.h"
+#include "core/level_records.h"
+#include "level/sound_events.h"
+
 namespace level {
 
-// The crumbling floors themselves (the crumble list, its timers and the
-// cracks) are not built yet; a started cell stays as it is.
+namespace {
+
+constexpr int32_t crumble_frames_timer = 90;
+
+// The list comes from saved positions too: an entry outside the level
+// touches no grid.
+bool entry_inside(const crumble_entry& e) { return e.x < level_width && e.y < level_height; }
+
+}  // namespace
+
 void start_crumble(int x, int y)
 {
-    (void)x;
-    (void)y;
+    if (!cell_inside(x, y)) return;
+    for (const crumble_entry& e : crumble_list)
+        if (e.timer > 0 && e.x == x && e.y == y) return;
+    for (crumble_entry& e : crumble_list) {
+        if (e.timer != 0) continue;
+        e.x = static_cast<uint8_t>(x);
+        e.y = static_cast<uint8_t>(y);
+        e.timer = crumble_frames_timer;
+        set_crack(x, y, 0);
+        raise_loudness(&sound_event_volumes[event_crumble], audio::distance_volume(x, y, 1.3f));
+        return;
+    }
+    // All entries in use: the request is dropped.
+}
+
+void crumble_tick()
+{
+    for (crumble_entry& e : crumble_list) {
+        if (e.timer <= 0) continue;
+        const bool inside = entry_inside(e);
+        if (inside) set_crack(e.x, e.y, static_cast<uint8_t>(crack_at(e.x, e.y) + 1));
+        // Three steps a frame above 76, two down to 38, then one.
+        e.timer -= 1;
+        for (int32_t extra = 0; e.timer > 0 && extra < e.timer / 38; ++extra) e.timer -= 1;
+        if (e.timer <= 0) {
+            e.timer = 0;
+            if (inside) set_terrain(e.x, e.y, terrain_empty);
+        }
+    }
+}
+
+void crumble_under_characters()
+{
+    for (const character& ch : characters) {
+        if (!ch.present || ch.frames_left != 0) continue;
+        const int cx = ch.px_x / cell_px, cy = ch.px_y / cell_px;
+        for (uint8_t kind : {terrain_crumble_under, terrain_crumble_over}) {
+            if (cy > 0 && terrain_at(cx, cy - 1) == kind) start_crumble(cx, cy - 1);
+            if (cy < 33 && terrain_at(cx, cy + 2) == kind) start_crumble(cx, cy + 2);
+        }
+    }
 }
 
 }  // namespace level

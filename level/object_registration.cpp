@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/level_records.h"
+#include "level/bridges.h"
 #include "level/level_setup.h"
 #include "platform/system/system.h"
 
@@ -44,9 +45,10 @@ void register_machine(uint32_t i)
         // kept on the grid.
         const int64_t last = std::min<int64_t>(static_cast<int64_t>(x) + o.width / cell_px - 1, level_width - 1);
         o.cell2_x = static_cast<int32_t>(std::max<int64_t>(last, static_cast<int64_t>(x) - 1));
-        for (int cx = std::max(x, 0); cx <= o.cell2_x; ++cx) set_object_at_cell(cx, y, i);
+        grid_fill_cells(i, std::max(x, 0), y, o.cell2_x, y, false);
         break;
     }
+    case kind_bridge: setup_bridge(i); break;
     default: break;
     }
 }

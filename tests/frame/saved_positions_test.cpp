@@ -111,8 +111,6 @@ TEST_F(SavedPositionPlayTest, SavePlayOnLoadBringsTheWholeLevelImageBackByteForB
     frame::level_state.raindrop_slots = 3;
     frame::level_state.raindrops[1] = {1, {}, {15, 920, 30, 980}, 100.5f, 200.25f, 0.2f, 5.5f, {}};
     level::projectiles[2] = {1, {}, 300, 330, -1, 1, {}};
-    level::crumble_list[5] = {10, 12, {}, 50};
-    level::crack_grid[12 * 64 + 10] = 7;
     frame::day_phase = 0.75f;
     // The block falls and the lift rides up, both between cells.
     level::level_object& block = level::level_objects[1];
@@ -127,6 +125,9 @@ TEST_F(SavedPositionPlayTest, SavePlayOnLoadBringsTheWholeLevelImageBackByteForB
     lift.px_y -= 17;
     lift.counter = 4;
     walk_right(2);
+    // A floor cell off the character's way, cracking as the position is saved.
+    level::crumble_list[5] = {45, 12, {}, 50};
+    level::crack_grid[12 * 64 + 45] = 7;
 
     player.frame({sys::vk_f1 + 4});
     ASSERT_EQ(frame::level_message.id, 5);
@@ -144,7 +145,7 @@ TEST_F(SavedPositionPlayTest, SavePlayOnLoadBringsTheWholeLevelImageBackByteForB
     frame::level_state.rain_strength = 0.9f;
     level::projectiles[2].px_x -= 45;
     level::crumble_list[5].timer = 20;
-    level::crack_grid[12 * 64 + 10] = 30;
+    level::crack_grid[12 * 64 + 45] = 30;
     frame::day_phase = 1.5f;
     block.px_y += 18;
     block.cell_y += 1;

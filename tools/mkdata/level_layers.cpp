@@ -167,6 +167,35 @@ void draw_frame(canvas& c, const level::level_object& o)
     fill_rect(c, {x + cell, y + cell - 6, x + 3 * cell, y + cell}, rgb(230, 200, 60));
 }
 
+// A bridge's slab over its whole rectangle, as it shows fully extended:
+// planks across its length, a darker beam along each side and a steel tip at
+// the far end from its wall. The game shows a window of it.
+void draw_bridge(canvas& c, const level::level_object& o)
+{
+    const rect r{o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height};
+    const bool across = o.subtype == 1 || o.subtype == 2;
+    const colour wood = o.target_count == 2 ? rgb(95, 120, 150) : rgb(165, 110, 55);
+    fill_rect(c, r, wood);
+    const colour seam = shade(wood, 0.55f);
+    if (across) {
+        for (int x = r.left; x < r.right; x += 10) fill_rect(c, {x, r.top, x + 2, r.bottom}, seam);
+        fill_rect(c, {r.left, r.top, r.right, r.top + 4}, shade(wood, 0.7f));
+        fill_rect(c, {r.left, r.bottom - 4, r.right, r.bottom}, shade(wood, 0.7f));
+    } else {
+        for (int y = r.top; y < r.bottom; y += 10) fill_rect(c, {r.left, y, r.right, y + 2}, seam);
+        fill_rect(c, {r.left, r.top, r.left + 4, r.bottom}, shade(wood, 0.7f));
+        fill_rect(c, {r.right - 4, r.top, r.right, r.bottom}, shade(wood, 0.7f));
+    }
+    const colour steel = rgb(200, 205, 215);
+    switch (o.subtype) {
+    case 1: fill_rect(c, {r.right - 6, r.top, r.right, r.bottom}, steel); break;
+    case 2: fill_rect(c, {r.left, r.top, r.left + 6, r.bottom}, steel); break;
+    case 3: fill_rect(c, {r.left, r.bottom - 6, r.right, r.bottom}, steel); break;
+    default: fill_rect(c, {r.left, r.top, r.right, r.top + 6}, steel); break;
+    }
+    outline_rect(c, r, shade(wood, 0.4f), 1);
+}
+
 void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
 {
     for (int x = 0; x < level::level_width; ++x)
@@ -194,6 +223,8 @@ void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
         if (o.kind == level::kind_u_catcher) draw_catcher(c, o);
         if (o.kind == level::kind_frame) draw_frame(c, o);
     }
+    for (int i = 1; i <= level.object_count; ++i)
+        if (level.objects[i].kind == level::kind_bridge) draw_bridge(c, level.objects[i]);
 }
 
 void draw_layer3(canvas& c, const terrain_view& t)
@@ -230,6 +261,24 @@ void draw_layer5(canvas& c, const level_source& level)
     }
 }
 
+// A bridge's rectangle goes into the wall layer whole, so a door it slides
+// over is drawn behind it as well, where it shows once the bridge is gone.
+void draw_doors_under_bridges(canvas& c, const level_source& level)
+{
+    for (int i = 1; i <= level.object_count; ++i) {
+        const level::level_object& d = level.objects[i];
+        if (d.kind != level::kind_exit) continue;
+        for (int k = 1; k <= level.object_count; ++k) {
+            const level::level_object& b = level.objects[k];
+            if (b.kind == level::kind_bridge && b.px_x < d.px_x + d.width && d.px_x < b.px_x + b.width &&
+                b.px_y < d.px_y + d.height && d.px_y < b.px_y + b.height) {
+                draw_door(c, {d.px_x, d.px_y, d.px_x + d.width, d.px_y + d.height}, rgb(140, 95, 50), 0.7f);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bool direct)
@@ -239,7 +288,10 @@ std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bo
     for (int layer = 1; layer <= 5; ++layer) {
         canvas c = make_canvas(width, height);
         switch (layer) {
-        case 1: draw_layer1(c, t, direct); break;
+        case 1:
+            draw_layer1(c, t, direct);
+            draw_doors_under_bridges(c, level);
+            break;
         case 2: draw_layer2(c, t, level); break;
         case 3: draw_layer3(c, t); break;
         case 4: draw_layer4(c); break;

@@ -15,6 +15,44 @@ void look(level::level_object& o, int x, int y, int w, int h)
     o.sprite_rect = {x, y, x + w, y + h};
 }
 
+// A bridge: its rectangle in cells from (x, y), direction 1..4 (the way it
+// extends: right, left, down, up), mode (0 solid, 1 pushing, 2 cover), the
+// cells that stay out when retracted, the wall-side cells that are not
+// solid, half speed, a blocked start that no trigger cancels, sound class,
+// and whether it starts extended.
+bool set_bridge_field(level::level_object& o, const std::string& name, int v, std::string* why)
+{
+    const bool flag = v == 0 || v == 1;
+    auto cells_fit = [&](int first, int limit) { return in(v, 1, limit - first); };
+    if (name == "w" && cells_fit(o.cell_x, level::level_width)) {
+        o.width = v * level::cell_px;
+        o.sprite_rect.right = o.width;
+    } else if (name == "h" && cells_fit(o.cell_y, level::level_height)) {
+        o.height = v * level::cell_px;
+        o.sprite_rect.bottom = o.height;
+    } else if (name == "dir" && in(v, 1, 4)) {
+        o.subtype = v;
+    } else if (name == "mode" && in(v, 0, 2)) {
+        o.target_count = v;
+    } else if (name == "stay" && in(v, 0, level::level_width)) {
+        o.params[0] = v;
+    } else if (name == "loose" && in(v, 0, level::level_width)) {
+        o.params[1] = v;
+    } else if (name == "hold" && flag) {
+        o.params[2] = v;
+    } else if (name == "sound" && in(v, 0, 3)) {
+        o.params[3] = v;
+    } else if (name == "slow" && flag) {
+        o.toggle_a = o.toggle_b = v;
+    } else if (name == "out" && flag) {
+        o.state = v ? 6 : 5;
+    } else {
+        *why = "bridge fields: w, h, dir 1-4, mode 0-2, stay, loose, hold, sound 0-3, slow, out";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void set_machine_look(level::level_object& o)
@@ -69,6 +107,14 @@ void set_machine_look(level::level_object& o)
     case level::kind_deadly: look(o, deadly_look.x, deadly_look.y, 30, 30); break;
     case level::kind_logic_gate:
     case level::kind_sound_emitter: o.passive = 1; break;
+    case level::kind_bridge:
+        // One cell pointing right, retracted; its window spans the whole
+        // rectangle and follows the fields that size it.
+        o.subtype = 1;
+        o.state = 5;
+        o.sprite_x = o.sprite_y = 0;
+        o.sprite_rect = {0, 0, o.width, o.height};
+        break;
     default: break;
     }
 }
@@ -147,6 +193,7 @@ bool set_machine_field(level::level_object& o, const std::string& name, int v, s
         o.triggered = static_cast<uint8_t>(v);
         return true;
     }
+    if (k == level::kind_bridge) return set_bridge_field(o, name, v, why);
     if (k == level::kind_logic_gate && name == "type" && in(v, 1, 5)) {
         o.subtype = v;
         return true;

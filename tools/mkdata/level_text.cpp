@@ -59,6 +59,7 @@ const object_kind object_kinds[] = {
     {"output", level::kind_plant, group_static, 2, 2, false},
     {"generator", level::kind_generator, group_static, 3, 3, false},
     {"lift", level::kind_lift, group_machine, 2, 4, false},
+    {"bridge", level::kind_bridge, group_machine, 1, 1, false},
     {"conveyor", level::kind_conveyor, group_machine, 1, 1, false},
     {"crane", level::kind_crane, group_machine, 2, 2, false},
     {"magnet", level::kind_magnet, group_machine, 2, 2, false},
