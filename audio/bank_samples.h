@@ -56,6 +56,14 @@ constexpr int32_t sample_catcher_closes = 30, sample_catcher_closes_underwater =
 constexpr int32_t sample_catcher_busy = 32, sample_catcher_busy_underwater = 166;
 constexpr int32_t sample_toggle_wall_intake = 96, sample_toggle_wall_intake_underwater = 173;
 
+// The shooters and their shots.
+constexpr int32_t sample_shot = 49, sample_shot_underwater = 167;
+constexpr int32_t sample_shot_hit = 50, sample_shot_hit_underwater = 168;
+constexpr int32_t sample_fast_shot = 75, sample_fast_shot_hit = 76;  // the same under water
+// A character hit by a shot: one of three cries.
+constexpr int32_t sample_shot_deaths[3] = {47, 66, 67};
+constexpr int32_t sample_shot_deaths_underwater[3] = {169, 170, 171};
+
 // The decorations.
 constexpr int32_t sample_wall_flicker = 114;
 constexpr int32_t sample_topple = 125, sample_topple_underwater = 174;

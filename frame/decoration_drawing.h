@@ -16,8 +16,9 @@ namespace frame {
 extern uint8_t darkness_holding;
 
 // The Nim terminal's game: deals a position (mode 1, a nim-sum of 0; mode 6,
-// one that is not) or makes the terminal's move (mode 0). Set by the game's
-// logic; while it is unset the terminal shows its heaps as they are.
+// one that is not) or makes the terminal's move (mode 0): the level's own
+// game unless a test puts another in; while it is unset the terminal shows
+// its heaps as they are.
 extern void (*nim_play)(level::level_object& terminal, int32_t mode);
 
 // Crumbling and second-layer wall cells from the wall layer, a cracked cell

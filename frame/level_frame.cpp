@@ -29,6 +29,7 @@
 #include "level/crumbling.h"
 #include "level/lifts.h"
 #include "level/machines.h"
+#include "level/shooters.h"
 #include "level/signals.h"
 #include "level/sound_events.h"
 #include "platform/gfx/gfx.h"
@@ -134,7 +135,7 @@ void run_updaters()
         if (level_has_kind[has_crane]) stop_rising_under_crane();
         if (level_has_kind[has_bridge]) stop_rising_under_bridge();
     }
-    // The shooters come here.
+    if (level_has_kind[has_shooter] || level_has_kind[has_fast_shooter]) update_shooters_and_projectiles();
     update_characters();
     if (level_has_kind[has_block]) update_moving_blocks();
     if (level_has_kind[has_laser] || level_has_kind[has_one_way_gate]) update_lasers_and_gates();

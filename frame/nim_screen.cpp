@@ -8,10 +8,11 @@
 #include "frame/decoration_drawing.h"
 #include "frame/decoration_kinds.h"
 #include "frame/draw_support.h"
+#include "level/nim.h"
 
 namespace frame {
 
-void (*nim_play)(level::level_object& terminal, int32_t mode) = nullptr;
+void (*nim_play)(level::level_object& terminal, int32_t mode) = level::nim_play;
 
 namespace {
 
@@ -142,10 +143,13 @@ void draw_nim_terminal(level_object& o)
         for (int h = 0; h < 3; ++h)
             if (o.params[h] > k) draw_decoration(o, {0, 210, 12, 222}, x + columns[h], y + 109 - 14.0f * k);
 
-    // A lever names itself in params[3]; no lever, no press.
+    // A lever names itself in params[3]; no lever, no press. What is not
+    // the index of a lever (say, from a damaged level file) is dropped.
     if (o.params[3] != 0) {
-        const int32_t slot = level::find_link_slot(self, o.params[3]);
-        if (slot >= 0 && slot <= 4) {
+        const level_object* source = level::object_ref(static_cast<uint32_t>(o.params[3]));
+        if (o.params[3] < 0 || !source || source->kind != level::kind_lever) {
+            o.params[3] = 0;
+        } else if (const int32_t slot = level::find_link_slot(self, o.params[3]); slot >= 0 && slot <= 4) {
             o.params[3] = 0;
             lever(o, slot);
         }

@@ -14,6 +14,7 @@
 #include "frame/front_drawing.h"
 #include "frame/object_drawing.h"
 #include "level/level_setup.h"
+#include "level/nim.h"
 #include "level/sound_events.h"
 #include "tests/frame/look_scene.h"
 
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         frame::animx_slot_count = 0;
-        frame::nim_play = nullptr;
+        frame::nim_play = level::nim_play;
         LookScene::TearDown();
     }
     // A decoration drawn from animation slot 1: a one-row strip of w x h
@@ -432,6 +433,23 @@ TEST_F(Nim, ALostGameIsDealtAgainByTheFirstLever)
     EXPECT_EQ(t().state, 2);
     EXPECT_EQ(t().params[2], 7);  // dealt as a winning position this time
     EXPECT_EQ(press(0), (std::vector<std::pair<std::string, int>>{{"w109", 22050}}));  // only after a lost game
+}
+
+// A press names a lever by its object index; a slot or a press that names
+// anything else (a damaged level) is no press at all.
+TEST_F(Nim, OnlyALeverPresses)
+{
+    const int32_t not_levers[] = {300, -4, static_cast<int32_t>(terminal)};
+    for (int32_t bad : not_levers) {
+        t().anim[0] = bad;  // the new-game slot
+        t().anim[2] = bad;  // the first heap's
+        t().params[3] = bad;
+        record::clear();
+        frame::draw_decorations();
+        EXPECT_EQ(t().params[3], 0) << bad;
+        EXPECT_TRUE(played().empty()) << bad;
+        EXPECT_EQ(t().params[0], 3) << bad;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -93,6 +93,15 @@ void set_machine_look(level::level_object& o);
 // sources (target=, a=, b=) are only checked here.
 bool set_machine_field(level::level_object& o, const std::string& name, int value, std::string* why);
 
+// The shooters (shooter: solid, open=1 or fast=1), shot targets and the Nim
+// terminal (level_shooters.cpp): whether the kind is one of them, its
+// field=value (false with the reason), and the anim element a Nim lever
+// field (new, heap1..heap3, done) names, or -1.
+bool shot_or_game_kind(int32_t kind);
+void set_shot_defaults(level::level_object& o);
+bool set_shot_field(level::level_object& o, const std::string& name, int value, std::string* why);
+int nim_lever_slot(const std::string& name);
+
 // UTF-8 to the game's code page 1250; false when a character has no place
 // there.
 bool utf8_to_cp1250(const std::string& utf8, std::string* out);

@@ -113,6 +113,35 @@ void draw_teleport(canvas& c, const level::level_object& o)
     fill_rect(c, {r.left + 12, r.bottom - 6, r.right - 12, r.bottom - 3}, glow);
 }
 
+// A shooter: a squat housing with its barrel pointing the way it fires;
+// grey when shots stop at it, bronze when they pass it, red when fast.
+void draw_shooter(canvas& c, const level::level_object& o)
+{
+    const rect r = cell_rect(o.cell_x, o.cell_y);
+    const colour body = o.kind == level::kind_fast_shooter  ? rgb(200, 50, 40)
+                        : o.kind == level::kind_shooter_open ? rgb(190, 140, 60)
+                                                             : rgb(120, 125, 135);
+    fill_round_rect(c, {r.left + 4, r.top + 6, r.right - 4, r.bottom - 2}, 4, body);
+    outline_rect(c, {r.left + 4, r.top + 6, r.right - 4, r.bottom - 2}, shade(body, 0.5f), 2);
+    const int mid = r.top + 15;
+    if (o.subtype < 0)
+        fill_rect(c, {r.left, mid - 3, r.left + 12, mid + 3}, rgb(30, 30, 30));
+    else
+        fill_rect(c, {r.right - 12, mid - 3, r.right, mid + 3}, rgb(30, 30, 30));
+    if (o.kind == level::kind_fast_shooter) fill_ellipse(c, {r.left + 15.0f, r.top + 20.0f}, 3, 3, rgb(255, 230, 80));
+}
+
+// A shot target: red and white rings.
+void draw_target(canvas& c, const level::level_object& o)
+{
+    const rect r = cell_rect(o.cell_x, o.cell_y);
+    const point centre{r.left + 15.0f, r.top + 15.0f};
+    fill_ellipse(c, centre, 14, 14, rgb(220, 40, 40));
+    fill_ellipse(c, centre, 10, 10, rgb(250, 250, 250));
+    fill_ellipse(c, centre, 6, 6, rgb(220, 40, 40));
+    fill_ellipse(c, centre, 2.5f, 2.5f, rgb(250, 250, 250));
+}
+
 // A chamber deep in a pyramid: sandstone courses with carved marks, darker
 // towards the floor. Drawn whole where the game shows layer 1 itself.
 void draw_chamber(canvas& c)
@@ -222,6 +251,9 @@ void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
         if (o.kind == level::kind_teleport_a || o.kind == level::kind_teleport_b) draw_teleport(c, o);
         if (o.kind == level::kind_u_catcher) draw_catcher(c, o);
         if (o.kind == level::kind_frame) draw_frame(c, o);
+        if (o.kind == level::kind_shooter || o.kind == level::kind_shooter_open || o.kind == level::kind_fast_shooter)
+            draw_shooter(c, o);
+        if (o.kind == level::kind_target) draw_target(c, o);
     }
     for (int i = 1; i <= level.object_count; ++i)
         if (level.objects[i].kind == level::kind_bridge) draw_bridge(c, level.objects[i]);

@@ -70,6 +70,9 @@ const object_kind object_kinds[] = {
     {"laser", level::kind_laser, group_static, 1, 1, false},
     {"one_way_gate", level::kind_one_way_gate, group_static, 1, 2, false},
     {"deadly", level::kind_deadly, group_static, 1, 1, false},
+    {"shooter", level::kind_shooter, group_static, 1, 1, true},
+    {"target", level::kind_target, group_static, 1, 1, true},
+    {"nim", level::kind_nim_terminal, group_decoration, 5, 6, false},
 };
 
 
@@ -230,6 +233,7 @@ void fill_object(level::level_object& o, const object_kind& k, int x, int y)
     o.sprite_rect = {o.sprite_x, o.sprite_y, o.sprite_x + o.width, o.sprite_y + o.height};
     if (k.kind == level::kind_block) set_material(o, 0);
     set_machine_look(o);
+    set_shot_defaults(o);
     if (k.kind == level::kind_plant) {
         // An output: the portal look, opaque, and its opening of 12 frames.
         o.subtype = 2;
@@ -246,7 +250,7 @@ struct pending_link {
     int object;
     int target;
     int32_t kind;       // the kind the target must have
-    const char* field;  // as written
+    std::string field;  // as written
 };
 
 }  // namespace
@@ -358,7 +362,17 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                     o.params[0] = value;
                 else if (name == "offer" && k == level::kind_generator && value >= 0 && value <= 8)
                     o.targets[10 + value] = 1;
-                else if (!set_machine_field(o, name, value, &why))
+                else if (shot_or_game_kind(k)) {
+                    if (!set_shot_field(o, name, value, &why))
+                        return r.fail(i, "\"" + w[f] + "\" is not a field of " + key + ": " + why);
+                    if (name == "target") {
+                        if (o.target_count == 20) return r.fail(i, "more than 20 targets");
+                        links.push_back({i, index, value, 0, "target"});
+                        o.target_count += 1;
+                    } else if (nim_lever_slot(name) >= 0) {
+                        links.push_back({i, index, value, level::kind_lever, name});
+                    }
+                } else if (!set_machine_field(o, name, value, &why))
                     return r.fail(i, "\"" + w[f] + "\" is not a field of " + key + ": " + why);
                 else if (name == "target" || name == "a" || name == "b") {
                     if (name == "target" && o.target_count == 20) return r.fail(i, "more than 20 targets");
@@ -374,7 +388,7 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
     std::vector<int> targets_set(out->object_count + 1, 0);
     for (const pending_link& l : links) {
         if (l.target < 1 || l.target > out->object_count || (l.kind != 0 && out->objects[l.target].kind != l.kind))
-            return r.fail(l.line, std::string(l.field) + "=" + std::to_string(l.target) + " names no object of the kind it needs");
+            return r.fail(l.line, l.field + "=" + std::to_string(l.target) + " names no object of the kind it needs");
         level::level_object& o = out->objects[l.object];
         const std::string field = l.field;
         if (field == "target")
@@ -383,6 +397,8 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
             o.params[0] = l.target;
         else if (field == "b")
             o.params[1] = l.target;
+        else if (nim_lever_slot(field) >= 0)
+            o.anim[nim_lever_slot(field)] = l.target;
         else
             o.targets[0] = static_cast<uint8_t>(l.target);
     }
