@@ -31,15 +31,19 @@ canvas picture_drip(int)
         const int x = 32 * f;
         clip_scope keep(c, {x, 0, x + 30, 60});
         fill_polygon(c, {{float(x), 0}, {float(x + 30), 0}, {float(x + 20), 10}, {float(x + 10), 10}}, stone);
-        const colour water = rgb(120, 190, 255, 230);
+        const colour water = rgb(90, 170, 255), rim = rgb(20, 70, 160);
         if (f < 10) {
-            fill_ellipse(c, {x + 15.0f, 11.0f + f * 0.4f}, 1.5f + f * 0.35f, 1.5f + f * 0.5f, water);
+            const point at{x + 15.0f, 12.0f + f * 0.6f};
+            fill_ellipse(c, at, 2.5f + f * 0.3f, 2.5f + f * 0.45f, rim);
+            fill_ellipse(c, at, 1.5f + f * 0.3f, 1.5f + f * 0.45f, water);
         } else if (f < 14) {
-            fill_ellipse(c, {x + 15.0f, 16.0f + (f - 10) * 11.0f}, 4, 6, water);
+            const point at{x + 15.0f, 18.0f + (f - 10) * 11.0f};
+            fill_ellipse(c, at, 5, 7, rim);
+            fill_ellipse(c, at, 4, 6, water);
         } else if (f == 14) {
-            line(c, {x + 15.0f, 57}, {x + 6.0f, 50}, 2, water);
-            line(c, {x + 15.0f, 57}, {x + 24.0f, 50}, 2, water);
-            line(c, {x + 15.0f, 57}, {x + 15.0f, 48}, 2, water);
+            line(c, {x + 15.0f, 57}, {x + 5.0f, 48}, 3, water);
+            line(c, {x + 15.0f, 57}, {x + 25.0f, 48}, 3, water);
+            line(c, {x + 15.0f, 57}, {x + 15.0f, 45}, 3, water);
         }
     }
     return c;
@@ -249,7 +253,7 @@ const std::vector<decoration_look>& decoration_looks()
          picture_clock},
         {"digital_clock", 100, 52, 60, 18, 0, 0, 1, 1, 0, 0, 0, "the body {0, 0, 60, 18}, digits of 6 x 12 at (10 d, 40)",
          picture_digital_clock},
-        {"light_machine", 465, 449, 180, 150, 0, 158, 15, 6, 2, 0, 0,
+        {"light_machine", 465, 449, 180, 150, 0, 158, 1, 6, 0, 0, 0,
          "fifteen 91 x 91 turbine pictures from (1, 158), the housing {180, 0, 360, 150}", picture_light_machine},
         {"lamp", 330, 60, 30, 60, 0, 0, 8, 20, 0, 0, 0, "eight 30 x 60 pictures of a flickering lamp, the steady one at x 300",
          picture_lamp},
