@@ -50,6 +50,8 @@ const strip strips[] = {
     {0, 1674, 90, 42, 2, 60, pose_kind::jump, false, false, 45, "jump down three right"},
     {0, 1798, 90, 42, 2, 60, pose_kind::jump, true, false, 45, "jump down three left"},
     {1050, 124, 11, 90, 0, 124, pose_kind::crushed, false, false, 0, "crushed"},
+    {1500, 372, 18, 30, 0, 60, pose_kind::strain, false, false, 0, "pull a lever to the right"},
+    {1500, 434, 18, 30, 0, 60, pose_kind::strain, true, false, 0, "pull a lever to the left"},
 };
 
 rect picture_rect(const strip& s, int i)

@@ -22,7 +22,7 @@ point at_angle(point c, float radius, float turns)
     return {c.x + radius * std::sin(a), c.y - radius * std::cos(a)};
 }
 
-// A rock lip with a drop growing under it, falling and splashing; the last
+// A rock lip with a drop growing under it, falling and bursting; the last
 // picture (held a while) is the lip alone.
 canvas picture_drip(int)
 {
@@ -41,9 +41,10 @@ canvas picture_drip(int)
             fill_ellipse(c, at, 5, 7, rim);
             fill_ellipse(c, at, 4, 6, water);
         } else if (f == 14) {
-            line(c, {x + 15.0f, 57}, {x + 5.0f, 48}, 3, water);
-            line(c, {x + 15.0f, 57}, {x + 25.0f, 48}, 3, water);
-            line(c, {x + 15.0f, 57}, {x + 15.0f, 45}, 3, water);
+            // The drop bursts into a crown of small drops.
+            for (const point at : {point{x + 7.0f, 54}, point{x + 11.0f, 49}, point{x + 15.0f, 47}, point{x + 19.0f, 49},
+                                   point{x + 23.0f, 54}})
+                fill_ellipse(c, at, 2, 2, water);
         }
     }
     return c;
