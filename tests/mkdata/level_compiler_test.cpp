@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -28,6 +29,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tests/support/temp_folder.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/key_script.h"
 #include "tools/mkdata/sample_key.h"
 
@@ -224,12 +226,12 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
 {
     ASSERT_TRUE(sample().ok) << sample().error;
     std::vector<mkdata::source_file> sources = mkdata::episode_text_files();
-    sources.push_back({"ep_0007/episode.txt", "; shares the levels\nepisode 7\nenvironment 3\nlevels ep_0001\n"});
+    sources.push_back({"ep_0017/episode.txt", "; shares the levels\nepisode 17\nenvironment 3\nlevels ep_0001\n"});
     mkdata::episode_source episode;
     mkdata::episode_files files;
     std::string error;
-    ASSERT_TRUE(mkdata::compile_episode(sources, "ep_0007", &episode, &files, &error)) << error;
-    EXPECT_EQ(episode.number, 7);
+    ASSERT_TRUE(mkdata::compile_episode(sources, "ep_0017", &episode, &files, &error)) << error;
+    EXPECT_EQ(episode.number, 17);
     for (const auto& [name, bytes] : files) {
         const std::vector<uint8_t>* own = file_of(name.c_str());
         ASSERT_NE(own, nullptr) << name;
@@ -248,6 +250,20 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
     sources.push_back({"ep_0008/episode.txt", "episode 8\nenvironment 1\nlevels ep_0099\n"});
     EXPECT_FALSE(mkdata::compile_episode(sources, "ep_0008", &episode, &files, &error));
     EXPECT_EQ(error, "ep_0099/level_00.txt: missing");
+
+    // A level file of its own takes the shared level's place; the others stay
+    // episode 1's.
+    sources.push_back({"ep_0017/level_03.txt", level_text("exit 10 27\n")});
+    ASSERT_TRUE(mkdata::compile_episode(sources, "ep_0017", &episode, &files, &error)) << error;
+    const std::vector<uint8_t>* objects = nullptr;
+    for (const auto& [name, bytes] : files)
+        if (name == "odata.vkd") objects = &bytes;
+    ASSERT_NE(objects, nullptr);
+    const size_t block = file_of("odata.vkd")->size() / 10;
+    for (size_t l = 0; l < 10; l++)
+        EXPECT_EQ(std::equal(objects->begin() + block * l, objects->begin() + block * (l + 1), file_of("odata.vkd")->begin() + block * l),
+                  l != 3)
+            << l;
 }
 
 TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
@@ -276,12 +292,56 @@ TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
          "names no object"},
         {"a generator option past the table", level_text("generator 3 3 option=10\n"), ":42:", "not a field"},
         {"a hint with '#'", "title en T\nhint en press #1\n", ":2:", "'#'"},
+        {"a decoration without its kind", level_text("decoration 3 3 picture=drip\n"), ":42:", "needs its kind"},
+        {"a decoration kind below 0xc8", level_text("decoration 0xc7 3 3 picture=drip\n"), ":42:", "needs its kind"},
+        {"the Nim terminal as a decoration", level_text("decoration 0x130 3 3 picture=drip\n"), ":42:", "needs its kind"},
+        {"a decoration without a picture", level_text("decoration 0xc8 3 3\n"), ":42:", "picture=NAME"},
+        {"an unknown picture", level_text("decoration 0xc8 3 3 picture=dragon\n"), ":42:", "\"dragon\""},
+        {"an unknown way to turn", level_text("decoration 0x150 3 3 picture=wheel turn=wobble\n"), ":42:", "spin"},
+        {"a turning speed of 0", level_text("decoration 0x150 3 3 picture=wheel turn=spin speed=0\n"), ":42:",
+         "not a field of a decoration"},
+        {"a picture reaching off the grid", level_text("decoration 0x150 61 3 picture=wheel\n"), ":42:", "off the grid"},
+        {"a decoration before a static", level_text("decoration 0xc8 3 3 picture=drip\nexit 10 27\n"), ":43:",
+         "a static object after a decoration"},
+        {"a light that is neither on nor off", level_text("light 2 2 on=2\n"), ":42:", "not a field of light"},
     };
     for (const auto& c : cases) {
         std::string error = refusal(c.text);
         EXPECT_EQ(error.rfind("ep_0009/level_04.txt" + c.line, 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// Every decoration of the sample levels names a picture of pack 2, and every
+// picture of its strip lies inside that picture's texture.
+TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
+{
+    int decorations = 0;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        if (f.name.find("/level_") == std::string::npos) continue;
+        mkdata::level_source level;
+        std::string error;
+        ASSERT_TRUE(mkdata::parse_level_text(f, &level, &error)) << error;
+        for (int i = 1; i <= level.object_count; i++) {
+            const level::level_object& o = level.objects[i];
+            if (o.kind < level::kind_first_decoration) continue;
+            SCOPED_TRACE(f.name + " object " + std::to_string(i));
+            ++decorations;
+            ASSERT_GE(o.deco_params[3], 0);
+            ASSERT_LT(o.deco_params[3], static_cast<int>(mkdata::pack2_pictures().size()));
+            const mkdata::picture_spec& p = mkdata::pack2_pictures()[static_cast<size_t>(o.deco_params[3])];
+            const int frames = std::max(1, o.anim[level::anim_frame_count]);
+            const int last = o.sprite_x + (o.width + o.anim[level::anim_gap]) * (frames - 1) + o.width;
+            EXPECT_LE(last, p.width);
+            EXPECT_LE(o.sprite_y + o.height, p.height);
+            if (o.deco_params[2] != 0) {
+                EXPECT_GE(o.motion_a, 0);
+                EXPECT_LE(o.motion_a, p.width);
+                EXPECT_LE(o.motion_b, p.height);
+            }
+        }
+    }
+    EXPECT_GE(decorations, 20);
 }
 
 TEST(LevelText, ObjectsTakeTheirIndicesInOrder)

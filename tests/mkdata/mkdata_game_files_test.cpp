@@ -22,7 +22,9 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
 #include "tools/mkdata/book_texts.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/generate.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/pictures.h"
 
 namespace fs = std::filesystem;
@@ -76,10 +78,10 @@ TEST_F(MkdataGameFiles, SettingsAreTheDefaultsWithSoundAndNoIntro)
 TEST_F(MkdataGameFiles, EveryPackPictureDecodesAtItsListedSize)
 {
     ASSERT_TRUE(files::open_texture_packs());
-    EXPECT_EQ(files::texture_packs[files::pack_animation - 1].count, 0);
-    for (int pack : {files::pack_general, files::pack_book}) {
-        const std::vector<mkdata::picture_spec>& list =
-            pack == files::pack_general ? mkdata::pack1_pictures() : mkdata::pack3_pictures();
+    for (int pack : {files::pack_general, files::pack_animation, files::pack_book}) {
+        const std::vector<mkdata::picture_spec>& list = pack == files::pack_general     ? mkdata::pack1_pictures()
+                                                        : pack == files::pack_animation ? mkdata::pack2_pictures()
+                                                                                        : mkdata::pack3_pictures();
         ASSERT_EQ(files::texture_packs[pack - 1].count, list.size());
         for (const mkdata::picture_spec& spec : list) {
             SCOPED_TRACE(spec.name);

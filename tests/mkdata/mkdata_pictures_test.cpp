@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/picture_decode.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/text.h"
 
@@ -39,6 +40,7 @@ std::vector<std::string> picture_names()
     std::vector<std::string> names;
     for (const mkdata::picture_spec& p : mkdata::pack1_pictures()) names.push_back(p.name);
     for (const mkdata::picture_spec& p : mkdata::pack3_pictures()) names.push_back(p.name);
+    for (const mkdata::picture_spec& p : mkdata::pack2_pictures()) names.push_back(p.name);
     return names;
 }
 

@@ -53,8 +53,9 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
     }
     // 177 samples, 5 music tracks, 4 font packs, 3 texture packs, the intro
     // video, the key, settings and shader files, the 2 book and 2 scrolling
-    // texts, the 9 files of each of episodes 1 to 5.
-    EXPECT_EQ(files, 242);
+    // texts, the 9 files of each of episodes 1 to 7, and the ambient samples
+    // of episode 1 (7) and episode 6 (1).
+    EXPECT_EQ(files, 268);
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "w176.wav"));
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "q04.vkm"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack9.vkd"));
@@ -62,6 +63,8 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
     EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0001" / "gdata1.vkd"));
     EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0002" / "gdata1.vkd"));
     EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0005" / "gdata1.vkd"));
+    EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0001" / "aw6.wav"));
+    EXPECT_TRUE(fs::exists(a / "data" / "episodes" / "ep_0006" / "aw0.wav"));
     fs::remove_all(a);
     fs::remove_all(b);
 }

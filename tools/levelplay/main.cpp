@@ -42,17 +42,31 @@ bool read_text(const fs::path& path, std::string* text)
     return true;
 }
 
+// The episode's files; a level it has no file of is taken from the folder
+// its `levels` line names, beside it.
 bool read_episode(const fs::path& folder, std::vector<mkdata::source_file>* files, std::string* error)
 {
-    std::vector<std::string> names = {"episode.txt"};
-    for (int l = 0; l < 10; ++l) names.push_back("level_0" + std::to_string(l) + ".txt");
-    for (const std::string& name : names) {
+    std::string head;
+    if (!read_text(folder / "episode.txt", &head)) {
+        *error = (folder / "episode.txt").string() + ": cannot be read";
+        return false;
+    }
+    files->push_back({std::string(source_folder) + "/episode.txt", head});
+    mkdata::episode_source episode;
+    if (!mkdata::parse_episode_text(files->back(), &episode, error)) return false;
+    for (int l = 0; l < 10; ++l) {
+        const std::string name = "level_0" + std::to_string(l) + ".txt";
         std::string text;
-        if (!read_text(folder / name, &text)) {
+        if (read_text(folder / name, &text)) {
+            files->push_back({std::string(source_folder) + "/" + name, text});
+            continue;
+        }
+        const fs::path shared = folder.parent_path() / episode.level_folder / name;
+        if (episode.level_folder.empty() || !read_text(shared, &text)) {
             *error = (folder / name).string() + ": cannot be read";
             return false;
         }
-        files->push_back({std::string(source_folder) + "/" + name, text});
+        files->push_back({episode.level_folder + "/" + name, text});
     }
     return true;
 }

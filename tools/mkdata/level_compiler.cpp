@@ -17,6 +17,7 @@
 #include "platform/system/system.h"
 #include "tools/mkdata/generate.h"
 #include "tools/mkdata/sample_key.h"
+#include "tools/mkdata/sounds.h"
 
 namespace mkdata {
 
@@ -133,14 +134,16 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     }
     if (!parse_episode_text(*head, episode, error)) return false;
 
-    // An episode may share another one's level set.
+    // An episode may share another one's level set; a level file of its own
+    // takes that level's place.
     const std::string& level_folder = episode->level_folder.empty() ? folder : episode->level_folder;
     std::vector<level_source> levels(level_count);
     std::string level_texts;
     for (int l = 0; l < level_count; l++) {
         char name[32];
         std::snprintf(name, sizeof name, "/level_%02d.txt", l);
-        const source_file* f = find_file(files, level_folder + name);
+        const source_file* f = find_file(files, folder + name);
+        if (!f) f = find_file(files, level_folder + name);
         if (!f) {
             *error = level_folder + name + ": missing";
             return false;
@@ -193,6 +196,15 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     out->push_back({"rect4.vkd", std::move(rect4)});
     out->push_back({"hne.vkd", help_file(levels, 0, 0x21)});
     out->push_back({"hnc.vkd", help_file(levels, 1, 0x42)});
+    // The ambient samples the record counts (aw0.wav ...).
+    for (int i = 0; i < level::episode_env.episode_sample_count && i < level::max_episode_samples; i++) {
+        std::vector<uint8_t> wav = wav_file(ambient_sample(episode->environment, i));
+        if (wav.empty()) {
+            *error = folder + ": an ambient sample could not be made";
+            return false;
+        }
+        out->push_back({"aw" + std::to_string(i) + ".wav", std::move(wav)});
+    }
     return true;
 }
 

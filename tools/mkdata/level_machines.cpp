@@ -194,6 +194,10 @@ bool set_machine_field(level::level_object& o, const std::string& name, int v, s
         return true;
     }
     if (k == level::kind_bridge) return set_bridge_field(o, name, v, why);
+    if (k == level::kind_light && name == "on" && flag) {
+        o.on = static_cast<uint8_t>(v);  // on at the start: the level starts dark
+        return true;
+    }
     if (k == level::kind_logic_gate && name == "type" && in(v, 1, 5)) {
         o.subtype = v;
         return true;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/system/system.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/key_script.h"
 #include "tools/mkdata/level_compiler.h"
 
@@ -73,7 +74,21 @@ const object_kind object_kinds[] = {
     {"shooter", level::kind_shooter, group_static, 1, 1, true},
     {"target", level::kind_target, group_static, 1, 1, true},
     {"nim", level::kind_nim_terminal, group_decoration, 5, 6, false},
+    {"light", level::kind_light, group_machine, 1, 1, false},
+    {"decoration", level::kind_first_decoration, group_decoration, 1, 1, false},
 };
+
+// A decoration's kind: decimal or 0x hexadecimal, from the first decoration
+// kind on; the Nim terminal has a line of its own.
+bool decoration_kind_of(const std::string& text, int32_t* kind)
+{
+    if (text.size() < 3 || text.size() > 5) return false;
+    char* end = nullptr;
+    const long k = std::strtol(text.c_str(), &end, text.rfind("0x", 0) == 0 ? 16 : 10);
+    if (*end != '\0' || k < level::kind_first_decoration || k > 0x1ff || k == level::kind_nim_terminal) return false;
+    *kind = static_cast<int32_t>(k);
+    return true;
+}
 
 
 // A block's picture in anim2.vkg by its material, as a generator's first
@@ -321,6 +336,12 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
             for (const object_kind& k : object_kinds)
                 if (key == k.word) kind = &k;
             if (!kind) return r.fail(i, "unknown word \"" + key + "\"");
+            int32_t decoration_kind = 0;
+            if (kind->group == group_decoration) {
+                if (w.size() < 2 || !decoration_kind_of(w[1], &decoration_kind))
+                    return r.fail(i, "decoration needs its kind (0xc8 to 0x1ff, not the Nim terminal 0x130) before its cell");
+                w.erase(w.begin() + 1);
+            }
             int x = 0, y = 0;
             if (w.size() < 3 || !number_of(w[1], &x) || !number_of(w[2], &y))
                 return r.fail(i, key + " needs its cell x y");
@@ -334,6 +355,20 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
             int index = ++out->object_count;
             level::level_object& o = out->objects[index];
             fill_object(o, *kind, x, y);
+            if (decoration_kind != 0) {
+                o.kind = decoration_kind;
+                o.deco_params[3] = -1;
+                for (size_t f = 3; f < w.size(); f++) {
+                    const size_t eq = w[f].find('=');
+                    std::string why = "\"" + w[f] + "\" is not a field=value";
+                    if (eq == std::string::npos || !set_decoration_field(o, w[f].substr(0, eq), w[f].substr(eq + 1), &why))
+                        return r.fail(i, why);
+                }
+                if (o.deco_params[3] < 0) return r.fail(i, "decoration needs picture=NAME");
+                if (!inside((o.px_x + o.width - 1) / level::cell_px, (o.px_y + o.height - 1) / level::cell_px))
+                    return r.fail(i, "the decoration's picture reaches off the grid");
+                continue;
+            }
             for (size_t f = 3; f < w.size(); f++) {
                 size_t eq = w[f].find('=');
                 std::string name = w[f].substr(0, eq);

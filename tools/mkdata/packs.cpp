@@ -9,6 +9,7 @@
 #include "files/key_stream.h"
 #include "files/texture_packs.h"
 #include "tools/mkdata/game_files.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/xorshift.h"
 #include "tools/mkdata/text.h"
@@ -50,6 +51,7 @@ bool texture_pack_file(int pack, std::vector<uint8_t>* bytes)
     static const std::vector<picture_spec> none;
     const std::vector<picture_spec>& list = pack == files::pack_general ? pack1_pictures()
                                             : pack == files::pack_book  ? pack3_pictures()
+                                            : pack == files::pack_animation ? pack2_pictures()
                                                                         : none;
     std::vector<std::vector<uint8_t>> pngs;
     if (!picture_pngs(list, &pngs)) return false;

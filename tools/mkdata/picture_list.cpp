@@ -2,6 +2,7 @@
 // with its size and the rectangles the game addresses in it.
 #include <cstdio>
 
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/pictures.h"
 
 namespace mkdata {
@@ -87,6 +88,8 @@ const picture_spec* find_picture(const std::string& name)
     for (const picture_spec& p : pack1_pictures())
         if (p.name == name) return &p;
     for (const picture_spec& p : pack3_pictures())
+        if (p.name == name) return &p;
+    for (const picture_spec& p : pack2_pictures())
         if (p.name == name) return &p;
     return nullptr;
 }

@@ -28,7 +28,7 @@ struct picture_spec {
 const std::vector<picture_spec>& pack1_pictures();
 // The book's illustrations, stored in pack 3.
 const std::vector<picture_spec>& pack3_pictures();
-// A picture of pack 1 or pack 3 by name.
+// A picture of pack 1, 2 or 3 by name (pack 2: decoration_looks.h).
 const picture_spec* find_picture(const std::string& name);
 
 // Makes the picture and checks it against its table row: size, every area

@@ -167,3 +167,46 @@ bool mark_music_bytes(std::vector<uint8_t>* ogg)
 }
 
 }  // namespace mkdata
+
+namespace mkdata {
+
+std::vector<int16_t> ambient_sample(int environment, int index)
+{
+    rng r{0xA3B1u + static_cast<uint32_t>(environment * 31 + index) * 2654435761u};
+    std::vector<int16_t> out;
+    if (environment == 1 && index >= 2) {
+        // Thunder: a low rumble that swells and dies away, longer each time.
+        const int n = static_cast<int>((1.5f + 0.5f * static_cast<float>(index)) * sample_rate);
+        lowpass low{2 * pi * 120 / sample_rate}, lower{2 * pi * 60 / sample_rate};
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            const float swell = std::min(1.0f, t * 12) * std::pow(1 - t, 1.5f);
+            out.push_back(to_pcm(lower.step(low.step(r.unit() * 2 - 1)) * 9 * swell));
+        }
+    } else if (environment == 1) {
+        // A bird: quick chirps falling in pitch (0), or a squeak (1).
+        const int chirps = index == 0 ? 4 : 1;
+        const float base = index == 0 ? 3200.0f : 1800.0f;
+        for (int c = 0; c < chirps; ++c) {
+            const int n = sample_rate / 12;
+            float phase = 0;
+            for (int i = 0; i < n; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(n);
+                phase += 2 * pi * (base - 900 * t - 150.0f * static_cast<float>(c)) / sample_rate;
+                out.push_back(to_pcm(std::sin(phase) * std::sin(pi * t) * 0.5f));
+            }
+            out.insert(out.end(), static_cast<size_t>(sample_rate / 20), 0);
+        }
+    } else {
+        // Wind over sand: coloured noise rising and falling.
+        const int n = 3 * sample_rate;
+        lowpass low{2 * pi * 500 / sample_rate};
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            out.push_back(to_pcm(low.step(r.unit() * 2 - 1) * 1.5f * std::sin(pi * t)));
+        }
+    }
+    return out;
+}
+
+}  // namespace mkdata

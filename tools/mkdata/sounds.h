@@ -14,6 +14,10 @@ bool is_loop_slot(int slot);
 // The slot's sound as 16-bit samples (mono, 22,050 Hz).
 std::vector<int16_t> synthesise_sample(int slot);
 
+// Ambient sample `index` (awN.wav) of an episode with the built-in
+// environment record `environment`: birds and thunder, or wind.
+std::vector<int16_t> ambient_sample(int environment, int index);
+
 // A whole WAV file (16-bit mono PCM) written by libsndfile; empty on failure.
 std::vector<uint8_t> wav_file(const std::vector<int16_t>& samples);
 
