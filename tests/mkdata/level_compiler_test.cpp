@@ -243,12 +243,12 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
 
     // A folder name, not a path; a folder without levels is named.
     for (const char* line : {"levels ../ep_0001", "levels ep_0001/x"}) {
-        EXPECT_FALSE(mkdata::parse_episode_text({"ep_0008/episode.txt", std::string("episode 8\n") + line + "\n"}, &episode, &error))
+        EXPECT_FALSE(mkdata::parse_episode_text({"ep_0018/episode.txt", std::string("episode 18\n") + line + "\n"}, &episode, &error))
             << line;
         EXPECT_NE(error.find(":2:"), std::string::npos) << error;
     }
-    sources.push_back({"ep_0008/episode.txt", "episode 8\nenvironment 1\nlevels ep_0099\n"});
-    EXPECT_FALSE(mkdata::compile_episode(sources, "ep_0008", &episode, &files, &error));
+    sources.push_back({"ep_0018/episode.txt", "episode 18\nenvironment 1\nlevels ep_0099\n"});
+    EXPECT_FALSE(mkdata::compile_episode(sources, "ep_0018", &episode, &files, &error));
     EXPECT_EQ(error, "ep_0099/level_00.txt: missing");
 
     // A level file of its own takes the shared level's place; the others stay
@@ -330,6 +330,13 @@ TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
             ASSERT_GE(o.deco_params[3], 0);
             ASSERT_LT(o.deco_params[3], static_cast<int>(mkdata::pack2_pictures().size()));
             const mkdata::picture_spec& p = mkdata::pack2_pictures()[static_cast<size_t>(o.deco_params[3])];
+            if (o.kind == level::kind_nim_terminal) {
+                // The terminal draws fixed pieces of its picture, the last
+                // ones reaching (324, 300); its anim holds its levers.
+                EXPECT_GE(p.width, 324);
+                EXPECT_GE(p.height, 300);
+                continue;
+            }
             const int frames = std::max(1, o.anim[level::anim_frame_count]);
             const int last = o.sprite_x + (o.width + o.anim[level::anim_gap]) * (frames - 1) + o.width;
             EXPECT_LE(last, p.width);

@@ -53,9 +53,9 @@ TEST(MkdataRun, TwoRunsWriteTheSameFiles)
     }
     // 177 samples, 5 music tracks, 4 font packs, 3 texture packs, the intro
     // video, the key, settings and shader files, the 2 book and 2 scrolling
-    // texts, the 9 files of each of episodes 1 to 7, and the ambient samples
+    // texts, the 9 files of each of episodes 1 to 8, and the ambient samples
     // of episode 1 (7) and episode 6 (1).
-    EXPECT_EQ(files, 268);
+    EXPECT_EQ(files, 277);
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "w176.wav"));
     EXPECT_TRUE(fs::exists(a / "data" / "sounds" / "q04.vkm"));
     EXPECT_TRUE(fs::exists(a / "data" / "graphic" / "pack9.vkd"));

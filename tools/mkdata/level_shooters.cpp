@@ -1,4 +1,5 @@
 // The shooters, their targets and the Nim terminal of the text form.
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/level_compiler.h"
 
 namespace mkdata {
@@ -23,6 +24,7 @@ void set_shot_defaults(level::level_object& o)
 {
     // A shooter fires to the right unless told left=1.
     if (o.kind == level::kind_shooter) o.subtype = 1;
+    if (o.kind == level::kind_nim_terminal) o.deco_params[3] = decoration_look_index("nim_terminal");
 }
 
 int nim_lever_slot(const std::string& name)

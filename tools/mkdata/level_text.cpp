@@ -337,7 +337,7 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 if (key == k.word) kind = &k;
             if (!kind) return r.fail(i, "unknown word \"" + key + "\"");
             int32_t decoration_kind = 0;
-            if (kind->group == group_decoration) {
+            if (kind->kind == level::kind_first_decoration) {
                 if (w.size() < 2 || !decoration_kind_of(w[1], &decoration_kind))
                     return r.fail(i, "decoration needs its kind (0xc8 to 0x1ff, not the Nim terminal 0x130) before its cell");
                 w.erase(w.begin() + 1);

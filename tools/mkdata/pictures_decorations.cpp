@@ -1,7 +1,7 @@
 // The decorations' pictures of pack 2: a dripping rock, an analogue and a
 // digital clock, the machine that runs in the light, lamps, a water wheel, a
 // pendulum, a wall clock whose hands turn on their own, and a vase that
-// topples.
+// topples, and the Nim terminal.
 #include <cmath>
 #include <cstdio>
 
@@ -242,6 +242,33 @@ canvas picture_vase(int)
     return c;
 }
 
+// The Nim terminal: a cabinet with a dark screen for three heaps of pebbles,
+// and beside it on the same texture the pebble, the heap markers, the lost
+// and your-turn bars and the thinking lights.
+canvas picture_nim_terminal(int)
+{
+    canvas c = make_canvas(330, 300);
+    fill_round_rect(c, {0, 0, 150, 180}, 8, brass);
+    outline_rect(c, {0, 0, 150, 180}, ink, 2);
+    fill_rect(c, {30, 6, 120, 136}, rgb(10, 30, 20));
+    outline_rect(c, {30, 6, 120, 136}, ink, 2);
+    for (int h = 0; h < 3; ++h) line(c, {45.0f + 30 * h, 124}, {45.0f + 30 * h, 132}, 2, rgb(60, 120, 80));
+    fill_rect(c, {20, 146, 130, 170}, shade(brass, 0.7f));
+    for (int b = 0; b < 5; ++b) fill_ellipse(c, {33.0f + 21 * b, 158}, 6, 6, b == 0 ? rgb(60, 140, 220) : rgb(200, 60, 40));
+    fill_ellipse(c, {6, 216}, 6, 6, rgb(120, 230, 140));
+    outline_ellipse(c, {6, 216}, 5.5f, 5.5f, 1, rgb(20, 90, 40));
+    for (int h = 0; h < 3; ++h)
+        fill_polygon(c, {{225.0f + 30 * h, 20}, {219.0f + 30 * h, 8}, {231.0f + 30 * h, 8}}, rgb(250, 220, 60));
+    fill_rect(c, {187, 52, 207, 121}, rgb(200, 40, 30));
+    fill_rect(c, {304, 52, 324, 121}, rgb(60, 200, 80));
+    for (int q = 0; q < 7; ++q) {
+        const point at{30 * q + 15.0f, 285};
+        fill_ellipse(c, at, 8, 8, ink);
+        fill_ellipse(c, at, 6, 6, mix(rgb(80, 20, 20), rgb(255, 90, 60), q / 6.0f));
+    }
+    return c;
+}
+
 }  // namespace
 
 const std::vector<decoration_look>& decoration_looks()
@@ -266,6 +293,8 @@ const std::vector<decoration_look>& decoration_looks()
         {"minute_hand", 120, 120, 120, 120, 0, 0, 1, 1, 0, 60, 60, "the minute hand about (60, 60)", picture_minute_hand},
         {"second_hand", 120, 120, 120, 120, 0, 0, 1, 1, 0, 60, 60, "the second hand about (60, 60)", picture_second_hand},
         {"vase", 60, 90, 60, 90, 0, 0, 1, 1, 0, 60, 90, "a vase that topples about its bottom right corner", picture_vase},
+        {"nim_terminal", 330, 300, 150, 180, 0, 0, 1, 1, 0, 0, 0,
+         "the Nim terminal {0, 0, 150, 180}, its pebble, heap markers, bars and thinking lights", picture_nim_terminal},
     };
     return looks;
 }
