@@ -58,10 +58,15 @@ canvas dusk_overlay()
     return c;
 }
 
-canvas background()
+// The hills in front of the level's sky; an episode that draws no sky of its
+// own gets one painted in, or the screen above the hills would stay black.
+canvas background(bool own_sky)
 {
     canvas c = make_canvas(width, height);
-    draw_hills(c, 0.3f);
+    if (own_sky)
+        draw_landscape(c, 0.3f);
+    else
+        draw_hills(c, 0.3f);
     return c;
 }
 
@@ -99,7 +104,7 @@ canvas selection_banner(int episode, const std::string& name_en, const std::stri
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(int episode, const std::string& name_en,
-                                                                                const std::string& name_cz)
+                                                                                const std::string& name_cz, bool own_sky)
 {
     char en[96], cz[96];
     std::snprintf(en, sizeof en, "Episode %d", episode);
@@ -111,7 +116,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(i
     fill_round_rect(results, {160, 120, 1760, 960}, 30, rgb(10, 15, 30, 150));
 
     std::vector<std::pair<std::string, canvas>> pictures;
-    pictures.emplace_back("bkg.vkg", background());
+    pictures.emplace_back("bkg.vkg", background(own_sky));
     pictures.emplace_back("sky.vkg", std::move(sky));
     pictures.emplace_back("skb.vkg", evening_sky());
     pictures.emplace_back("skn.vkg", night_sky());

@@ -173,7 +173,8 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     std::vector<files::pack_picture> pictures;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> pngs = episode_picture_pngs(
         episode->number, utf8_of_cp1250(level::episode_env.episode_name_en, sizeof level::episode_env.episode_name_en),
-        utf8_of_cp1250(level::episode_env.episode_name_cz, sizeof level::episode_env.episode_name_cz));
+        utf8_of_cp1250(level::episode_env.episode_name_cz, sizeof level::episode_env.episode_name_cz),
+        !level::episode_env.day_night_on && level::episode_env.sky_mode != 1 && level::episode_env.sky_mode != 2);
     for (size_t i = 0; i < pngs.size(); i++)
         pictures.push_back({pngs[i].first, 0, 1, 0, masked_png(std::move(pngs[i].second), static_cast<uint8_t>(200 + 7 * i))});
     std::vector<uint8_t> gdata2 = files::make_episode_image_file(pictures);

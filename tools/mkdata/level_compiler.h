@@ -77,7 +77,7 @@ std::vector<uint8_t> updated_layer1_png(const level_source& level, bool direct);
 // The episode's own pictures for gdata2.vkd: name and PNG file
 // (episode_pictures.cpp).
 std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(int episode, const std::string& name_en,
-                                                                                const std::string& name_cz);
+                                                                                const std::string& name_cz, bool own_sky);
 
 // The machines' fields and pictures (level_machines.cpp). Where their
 // pictures lie in the in-level atlas (anim.vkg):
