@@ -12,10 +12,6 @@ namespace {
 
 constexpr int32_t crumble_frames_timer = 90;
 
-// The list comes from saved positions too: an entry outside the level
-// touches no grid.
-bool entry_inside(const crumble_entry& e) { return e.x < level_width && e.y < level_height; }
-
 }  // namespace
 
 void start_crumble(int x, int y)
@@ -39,14 +35,15 @@ void crumble_tick()
 {
     for (crumble_entry& e : crumble_list) {
         if (e.timer <= 0) continue;
-        const bool inside = entry_inside(e);
-        if (inside) set_crack(e.x, e.y, static_cast<uint8_t>(crack_at(e.x, e.y) + 1));
+        // The list comes from saved positions too: the grid accessors leave
+        // an entry outside the level touching nothing.
+        set_crack(e.x, e.y, static_cast<uint8_t>(crack_at(e.x, e.y) + 1));
         // Three steps a frame above 76, two down to 38, then one.
         e.timer -= 1;
         for (int32_t extra = 0; e.timer > 0 && extra < e.timer / 38; ++extra) e.timer -= 1;
         if (e.timer <= 0) {
             e.timer = 0;
-            if (inside) set_terrain(e.x, e.y, terrain_empty);
+            set_terrain(e.x, e.y, terrain_empty);
         }
     }
 }

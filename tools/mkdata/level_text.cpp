@@ -397,22 +397,15 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                     o.params[0] = value;
                 else if (name == "offer" && k == level::kind_generator && value >= 0 && value <= 8)
                     o.targets[10 + value] = 1;
-                else if (shot_or_game_kind(k)) {
-                    if (!set_shot_field(o, name, value, &why))
-                        return r.fail(i, "\"" + w[f] + "\" is not a field of " + key + ": " + why);
-                    if (name == "target") {
-                        if (o.target_count == 20) return r.fail(i, "more than 20 targets");
-                        links.push_back({i, index, value, 0, "target"});
-                        o.target_count += 1;
-                    } else if (nim_lever_slot(name) >= 0) {
-                        links.push_back({i, index, value, level::kind_lever, name});
-                    }
-                } else if (!set_machine_field(o, name, value, &why))
+                else if (!(shot_or_game_kind(k) ? set_shot_field(o, name, value, &why)
+                                                 : set_machine_field(o, name, value, &why)))
                     return r.fail(i, "\"" + w[f] + "\" is not a field of " + key + ": " + why);
                 else if (name == "target" || name == "a" || name == "b") {
                     if (name == "target" && o.target_count == 20) return r.fail(i, "more than 20 targets");
                     links.push_back({i, index, value, 0, name == "target" ? "target" : name == "a" ? "a" : "b"});
                     if (name == "target") o.target_count += 1;
+                } else if (k == level::kind_nim_terminal && nim_lever_slot(name) >= 0) {
+                    links.push_back({i, index, value, level::kind_lever, name});
                 }
             }
         }
