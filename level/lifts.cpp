@@ -172,11 +172,12 @@ void step_start_pass(uint32_t i)
     }
 }
 
-// Pass 6: 2 px a frame, the block and the riders with it.
+// Pass 6: 2 px a frame, the block and the riders with it. A lift frozen by
+// a reaction stays where it is.
 void motion_pass(uint32_t i)
 {
     level_object& l = level_objects[i];
-    if (!l.on) return;
+    if (!l.on || l.reaction_mark == 7) return;
     l.px_y += l.state == going_up ? -2 : 2;
     if (!l.passive) raise_loudness(&move_loudness, audio::distance_volume(l.cell_x, l.cell_y, 1.5f));
     if (level_object* b = object_ref(l.targets[3]); is_kind(b, kind_block)) b->px_y = l.px_y + cell_px;

@@ -273,6 +273,53 @@ TEST_F(BlockPlayTest, ABlockLandingOnAnExplosiveBlockSetsItOffUnlessHalfOfItRest
     }
 }
 
+// A box with walls in columns 0 and 63 and the floor on rows 30 to 35.
+level_plan box_level()
+{
+    level_plan p;
+    p.rows.assign(level::level_height, std::string(64, '.'));
+    for (std::string& r : p.rows) r[0] = r[63] = '#';
+    for (int y = 30; y < level::level_height; ++y) p.rows[y] = std::string(64, '#');
+    return p;
+}
+
+TEST_F(BlockPlayTest, AKeyedLiftFrozenByItsBlocksPairReactionStaysWhereItIs)
+{
+    // The lift stands in a hole of the floor; a block of material 6 is
+    // pushed into it and the lever sends it up past another block of
+    // material 6 on a shelf.
+    level_plan p = box_level();
+    p.rows[30][10] = p.rows[30][11] = '.';
+    for (int x = 6; x <= 9; ++x) p.rows[20][x] = '#';
+    p.character(0, 15, 28);
+    p.block(12, 28, 6);
+    p.block(8, 18, 6);
+    level::level_object& lift = p.object(level::kind_lift, 10, 27);
+    lift.state = 2;  // down, against the floor
+    lift.width = 60;
+    lift.height = 120;
+    level::level_object& lever = p.static_object(level::kind_lever, 18, 29);
+    lever.state = -1;
+    lever.targets[0] = 3;
+    lever.target_count = 1;
+    begin(p);
+
+    player.hold({sys::vk_left}, 90);  // a step and two pushes
+    ASSERT_EQ(obj(1).px_x, 10 * 30);
+    player.hold({sys::vk_right}, 180);
+    player.hold({sys::vk_space}, 1);
+    ASSERT_TRUE(frames_until([] { return obj(3).reaction_mark == 7; }, 400));
+    EXPECT_EQ(obj(3).px_y, 510);
+    player.hold({}, 300);
+    EXPECT_EQ(obj(3).px_y, 510);
+    EXPECT_EQ(obj(3).cell_y, 17);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(obj(i).kind, level::kind_block) << i;
+        EXPECT_EQ(obj(i).effect, level::effect_pair_reaction) << i;
+        EXPECT_EQ(obj(i).px_y, 540) << i;
+    }
+}
+
 // A U catcher in a pit on row 12 (its inside 21..22 x 12..13) and the frame
 // it sends blocks to, high up at (40, 4) over the floor of row 12.
 level_plan catcher_level()
