@@ -16,6 +16,7 @@ namespace {
 
 using query::aligned;
 using query::is_kind;
+using query::is_one_of;
 
 constexpr int32_t magnetic = 7;
 constexpr int32_t catch_quiet_frames = 50;
@@ -87,7 +88,10 @@ uint32_t block_below(uint32_t magnet, const level_object& m)
         const level_object* b = object_ref(left);
         if (!is_kind(b, kind_block) || b->subtype != magnetic || b->effect == effect_in_wall || b->px_x != m.px_x)
             return 0;
-        const bool on_grid = b->state == block_at_rest && aligned(b->px_y);
+        // A block on a row is taken whatever it is doing (resting, falling,
+        // pushed), unless another carrier, a cage or a catcher holds it.
+        const bool held_elsewhere = is_one_of(b->state, {block_carried, block_in_cage, block_caught, block_swallowed});
+        const bool on_grid = !held_elsewhere && aligned(b->px_y);
         const bool carried = b->state == block_carried && b->params[0] == static_cast<int32_t>(magnet);
         return on_grid || carried ? left : 0;
     }

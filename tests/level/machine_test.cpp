@@ -725,6 +725,68 @@ TEST_F(MachineTest, AMagnetSwitchedOffBetweenRowsLetsItsBlockFallOnAtThreePixels
     EXPECT_EQ(obj(block).state, level::block_at_rest);
 }
 
+// A switched-on magnet takes a magnetic block in its column on the first row
+// the block is on, whatever moves it there, but never one that another
+// carrier holds.
+TEST_F(MachineTest, AMagnetTakesAMagneticBlockOnAnyRowButNotFromAnotherCarrier)
+{
+    struct take_case {
+        const char* what;
+        int32_t state;
+        int32_t px_y;  // the block's column is the magnet's
+        bool taken;
+    };
+    const take_case cases[] = {
+        {"at rest", level::block_at_rest, 150, true},
+        {"falling, on a row", level::block_falling, 150, true},
+        {"falling, between rows", level::block_falling, 155, false},
+        {"pushed, its step just ended under the magnet", level::block_pushed, 150, true},
+        {"held by a crane", level::block_carried, 150, false},
+    };
+    for (const take_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        floor_row(12);
+        const uint32_t block = add_block(10, 5, 7);
+        const uint32_t magnet = add_object(level::kind_magnet, 10, 1);
+        const uint32_t crane = add_object(level::kind_crane, 30, 1);
+        level::grid_set_block(10, 1, magnet);
+        level_object& b = obj(block);
+        b.state = c.state;
+        b.px_y = c.px_y;
+        if (c.state == level::block_falling) b.vy = 5, b.prev_state = level::block_falling;
+        if (c.state == level::block_pushed) b.vx = 1, b.cell2_x = 9;
+        if (c.state == level::block_carried) {
+            b.params[0] = static_cast<int32_t>(crane);
+            obj(crane).state = 4;
+            obj(crane).params[0] = static_cast<int32_t>(block);
+        }
+        census();
+        obj(magnet).triggered = 1;
+        level::update_magnets();
+        EXPECT_EQ(obj(magnet).params[0], c.taken ? static_cast<int32_t>(block) : 0);
+        if (!c.taken) {
+            EXPECT_EQ(b.state, c.state);
+            continue;
+        }
+        EXPECT_EQ(b.state, level::block_carried);
+        EXPECT_EQ(b.params[0], static_cast<int32_t>(magnet));
+        // Pulled up to the magnet without ever falling on.
+        int32_t lowest = b.px_y;
+        for (int f = 0; f < 100 && !(b.px_y == 90 && b.vy == 0); ++f) {
+            level::update_magnets();
+            level::update_object_cells();
+            level::update_falling_blocks();
+            lowest = std::max(lowest, b.px_y);
+        }
+        EXPECT_EQ(lowest, 150);
+        EXPECT_EQ(b.px_y, 90);
+        EXPECT_EQ(b.state, level::block_carried);
+        EXPECT_EQ(level::object_at_cell(10, 3), block);
+    }
+}
+
 TEST_F(MachineTest, AConveyorStallsUnderTwoBlocksAndTurnsRoundWithoutStopping)
 {
     floor_row(12);
