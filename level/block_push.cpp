@@ -111,12 +111,13 @@ namespace {
 
 enum rolling_group { roll_58, roll_52, roll_55, rolling_group_count };
 
-// A rolling block goes on cell by cell until a push is refused.
+// A rolling block goes on cell by cell until a push is refused. Its cell
+// need not hold it: past an open edge the block rolls on outside the grid
+// until it is deleted.
 void roll_on(uint32_t index, level_object& b)
 {
     if (!aligned(b.px_x) || !aligned(b.px_y) || b.target_count == 0) return;
-    const bool on_grid = object_at_cell(b.cell_x, b.cell_y) == index;
-    if (!on_grid || !push_block(index, b.target_count, true, false, false, false, false)) b.target_count = 0;
+    if (!push_block(index, b.target_count, true, false, false, false, false)) b.target_count = 0;
 }
 
 void note_rolling(const level_object& b, int32_t loudness[rolling_group_count])

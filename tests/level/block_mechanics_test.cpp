@@ -193,6 +193,35 @@ TEST_F(BlockTest, WithOpenEdgesABlockLeavesTheLevelAndItsCellsStayInTheGrid)
     EXPECT_EQ(level::object_at_cell(1, 0), right);
 }
 
+TEST_F(BlockTest, WithOpenEdgesARollerRollsOffEitherSideAndIsDeleted)
+{
+    struct edge_case {
+        const char* what;
+        int x;
+        int dir;
+    };
+    const edge_case cases[] = {{"left", 1, -1}, {"right", 61, 1}};
+    for (const edge_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        level::episode_env.level_edges_open = 1;
+        floor_row(12);
+        const uint32_t b = add_block(c.x, 10, 4);
+        obj(b).target_count = c.dir;  // rolling
+        census();
+        for (int f = 0; f < 200 && obj(b).kind == level::kind_block; ++f) {
+            level::remove_offscreen_blocks();
+            level::update_object_cells();
+            level::update_falling_blocks();
+            level::update_moving_blocks();
+        }
+        EXPECT_EQ(obj(b).kind, 0);
+        for (int x = 0; x < level::level_width; ++x)
+            for (int y = 10; y <= 11; ++y) EXPECT_EQ(level::object_at_cell(x, y), 0u) << x << "," << y;
+    }
+}
+
 TEST_F(BlockTest, ABlockTouchingAVanishingBlockVanishesOnlyBeforeItsEighthFrame)
 {
     for (int32_t frame : {7, 8}) {
