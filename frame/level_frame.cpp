@@ -116,7 +116,7 @@ void run_updaters()
     if (level_has_kind[has_block]) pair_reactions();
     if (level_has_kind[has_crane]) update_cranes();
     if (level_has_kind[has_magnet]) update_magnets();
-    if (level_has_kind[has_block]) update_object_cells();
+    if (block_passes_due()) update_object_cells();
     if (level_has_kind[has_conveyor]) update_conveyors();
     if (level_has_kind[has_block]) {
         update_falling_blocks();
@@ -137,7 +137,7 @@ void run_updaters()
     }
     if (level_has_kind[has_shooter] || level_has_kind[has_fast_shooter]) update_shooters_and_projectiles();
     update_characters();
-    if (level_has_kind[has_block]) update_moving_blocks();
+    if (block_passes_due()) update_moving_blocks();
     if (level_has_kind[has_laser] || level_has_kind[has_one_way_gate]) update_lasers_and_gates();
     if (level_has_kind[has_deadly]) update_deadly_objects();
     if (level_has_kind[has_generator]) update_generators();

@@ -120,6 +120,15 @@ void roll_on(uint32_t index, level_object& b)
     if (!push_block(index, b.target_count, true, false, false, false, false)) b.target_count = 0;
 }
 
+struct loop_pair {
+    audio::fading_loop* loop;
+    void (*start)(int32_t);
+    void (*fade)();
+};
+const loop_pair loops[rolling_group_count] = {{&audio::loop_58, audio::start_loop_58, audio::fade_loop_58},
+                                              {&audio::loop_52, audio::start_loop_52, audio::fade_loop_52},
+                                              {&audio::loop_55, audio::start_loop_55, audio::fade_loop_55}};
+
 void note_rolling(const level_object& b, int32_t loudness[rolling_group_count])
 {
     const int32_t m = b.subtype;
@@ -142,14 +151,6 @@ void update_moving_blocks()
         if (material_rolls_on(b.subtype)) roll_on(static_cast<uint32_t>(i), b);
         note_rolling(b, loudness);
     }
-    struct loop_pair {
-        audio::fading_loop* loop;
-        void (*start)(int32_t);
-        void (*fade)();
-    };
-    const loop_pair loops[rolling_group_count] = {{&audio::loop_58, audio::start_loop_58, audio::fade_loop_58},
-                                                  {&audio::loop_52, audio::start_loop_52, audio::fade_loop_52},
-                                                  {&audio::loop_55, audio::start_loop_55, audio::fade_loop_55}};
     for (int g = 0; g < rolling_group_count; ++g) {
         if (loudness[g] > 0) {
             loops[g].start(audio::scene_loudness(loudness[g]));
@@ -158,6 +159,18 @@ void update_moving_blocks()
             loops[g].fade();
         }
     }
+}
+
+bool block_passes_due()
+{
+    if (level_has_kind[has_block]) return true;
+    // The last block is gone, but a vanishing puff may still run its course
+    // and a rolling loop may still be fading out.
+    for (int i = 1; i < first_machine_object && i < max_objects; ++i)
+        if (level_objects[i].kind == 0 && level_objects[i].effect == effect_vanishing) return true;
+    for (const loop_pair& l : loops)
+        if (l.loop->channel != 0) return true;
+    return false;
 }
 
 }  // namespace level

@@ -65,6 +65,10 @@ void stop_rising_under_lift();
 void stop_rising_under_crane();
 void stop_rising_under_bridge();
 void update_moving_blocks();
+// Whether update_object_cells and update_moving_blocks have work: while the
+// level has blocks, and after the last one is gone until its effects are
+// over (a vanishing puff, a rolling loop fading out).
+bool block_passes_due();
 
 // A rising buoyant block rides up right under a slower rising block.
 void follow_rising_object(uint32_t block);

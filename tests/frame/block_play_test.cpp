@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/loop_sounds.h"
 #include "core/level_phase.h"
 #include "level/blocks.h"
 #include "core/level_records.h"
@@ -200,6 +201,37 @@ TEST_F(BlockPlayTest, TwoBlocksOfMaterialTwoPushedTogetherBothVanish)
     EXPECT_EQ(obj(3).kind, level::kind_block);
     for (int x = 6; x <= 10; ++x) EXPECT_EQ(grid(x, 10), 0u) << x;
     EXPECT_EQ(level::level_has_kind[level::has_block], 1);
+}
+
+// The last blocks of a level leave, and what they started still ends: the
+// vanishing puff runs its course once, and the rolling sound fades out.
+TEST_F(BlockPlayTest, TheLastBlocksEffectsEndAfterItIsGone)
+{
+    level_plan vanish = art({"", "", "", "", "", "", "", "", "", "", "", "", std::string(64, '#').c_str()});
+    vanish.character(0, 5, 10);
+    vanish.block(6, 10, 2);
+    vanish.block(9, 10, 2);
+    level_plan roll = art({"", "", "", "", "", "", "", "", "", "", "", "", std::string(64, '#').c_str()});
+    roll.character(0, 56, 10);
+    roll.block(57, 10, 4);
+    test_support::write_episode(1, {vanish, roll}, 2, [](level::episode_record& e) { e.level_edges_open = 1; });
+    test_support::write_file("data/sounds/w055.wav", {0});
+    player.start();
+    enter(0);
+
+    push_once(1, sys::vk_right);
+    ASSERT_TRUE(frames_until([] { return obj(1).kind == 0 && obj(2).kind == 0; }, 100));
+    EXPECT_EQ(level::level_has_kind[level::has_block], 0);
+    player.hold({}, 60);
+    EXPECT_EQ(obj(1).effect, level::effect_none);
+    EXPECT_EQ(obj(2).effect, level::effect_none);
+
+    enter(1);
+    push_once(1, sys::vk_right);
+    ASSERT_TRUE(frames_until([] { return audio::loop_55.channel != 0; }, 10));
+    ASSERT_TRUE(frames_until([] { return obj(1).kind == 0; }, 300));
+    player.hold({}, 60);
+    EXPECT_EQ(audio::loop_55.channel, 0u);
 }
 
 TEST_F(BlockPlayTest, TwoBlocksOfMaterialSixFreezeTogetherInStep)
