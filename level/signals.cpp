@@ -120,12 +120,14 @@ bool bridge_presses(const level_object& p, const level_object& b)
 {
     if (p.params[1] == 1 || !class_allows(p, 1)) return false;
     const bool vertical = b.subtype == 3 || b.subtype == 4;
-    const int32_t left = b.px_x, top = b.px_y, right = b.px_x + b.width, bottom = b.px_y + b.height;
+    // The edges of the moving body (inclusive), not of the whole travel
+    // rectangle: the plate is pressed once the end covers 26 px of its cell.
+    const pixel_rect& end = b.part_rect;
     switch (p.subtype) {
-    case 3: return !(vertical && bottom < p.px_y + 25);
-    case 4: return !(!vertical && right < p.px_x + 25);
-    case 5: return !(!vertical && left > p.px_x + 4);
-    case 6: return !(vertical && top > p.px_y + 4);
+    case 3: return !(vertical && end.bottom < p.px_y + 25);
+    case 4: return !(!vertical && end.right < p.px_x + 25);
+    case 5: return !(!vertical && end.left > p.px_x + 4);
+    case 6: return !(vertical && end.top > p.px_y + 4);
     default: return false;
     }
 }

@@ -11,6 +11,7 @@
 #include "level/bridges.h"
 #include "level/controller_state.h"
 #include "level/level_setup.h"
+#include "level/signals.h"
 #include "platform/record/record_log.h"
 #include "tests/level/level_scene.h"
 
@@ -252,6 +253,59 @@ TEST_F(BridgeTest, ACoverBridgeHidesAnExitWithoutStoppingForTheCharacterUnderIt)
     EXPECT_EQ(obj(b).state, level::bridge_extended) << "a character under it does not stop it";
     EXPECT_FALSE(level::cells_uncovered(18, 28));
     EXPECT_EQ(level::crush_warning[0], 0);
+}
+
+// A plate in a bridge's path is pressed once the bridge's moving end covers
+// 26 px of its cell from the side the plate faces, and released when it
+// covers 25 or less.
+TEST_F(BridgeTest, APlateUnderABridgeFollowsTheBridgesMovingEnd)
+{
+    struct plate_case {
+        const char* what;
+        bridge_spec bridge;
+        int plate_x, plate_y;
+        int32_t side;
+    };
+    const plate_case cases[] = {
+        {"out to the right over a side-4 plate", {18, 11, 4, 1, 1}, 20, 11, 4},
+        {"out to the left over a side-5 plate", {18, 11, 4, 1, 2}, 19, 11, 5},
+        {"down over a side-3 plate", {20, 9, 1, 4, 3}, 20, 11, 3},
+        {"up over a side-6 plate", {20, 9, 1, 4, 4}, 20, 10, 6},
+    };
+    for (const plate_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level::clear_level_tables();
+        next_object = 1;
+        const uint32_t b = add_bridge(c.bridge);
+        const uint32_t plate = add_static(level::kind_plate, c.plate_x, c.plate_y, c.side);
+        obj(plate).state = obj(plate).prev_state = 1;
+        start();
+        // How far into the plate's cell the bridge's end reaches.
+        auto covered = [&] {
+            const level::pixel_rect& end = obj(b).part_rect;
+            const level_object& p = obj(plate);
+            switch (c.side) {
+            case 4: return end.right + 1 - p.px_x;
+            case 5: return p.px_x + 30 - end.left;
+            case 3: return end.bottom + 1 - p.px_y;
+            default: return p.px_y + 30 - end.top;
+            }
+        };
+        // The first reach at which the plate shows `state`, while the bridge
+        // moves to `until`.
+        auto reach_when = [&](int32_t state, int32_t until) {
+            obj(b).triggered = 1;
+            int reach = -1;
+            for (int f = 0; f < 300 && obj(b).state != until; ++f) {
+                level::update_bridges();
+                level::update_pressure_plates();
+                if (reach < 0 && obj(plate).state == state) reach = covered();
+            }
+            return reach;
+        };
+        EXPECT_EQ(reach_when(2, level::bridge_extended), 26);
+        EXPECT_EQ(reach_when(1, level::bridge_retracted), 25);
+    }
 }
 
 TEST_F(BridgeTest, RectanglesReachingPastTheLevelAreClippedToTheGrid)
