@@ -9,6 +9,7 @@
 #include "frame/decoration_kinds.h"
 #include "frame/draw_support.h"
 #include "level/nim.h"
+#include "level/signals.h"
 
 namespace frame {
 
@@ -73,30 +74,6 @@ void lever(level_object& o, int32_t slot)
     }
 }
 
-// The prize: the targets fired as a lever would, the Nim way.
-void fire(const level_object& o, uint32_t self)
-{
-    const int32_t count = o.target_count < 0 ? 0 : o.target_count > 20 ? 20 : o.target_count;
-    for (int32_t i = 0; i < count; ++i) {
-        level_object* t = level::object_ref(level::get_object_target(i, self));
-        if (!t) continue;
-        const bool reversible = t->kind == level::kind_conveyor || t->kind == level::kind_one_way_gate ||
-                                t->kind == level::kind_generator;
-        if (o.reverse && reversible) {
-            t->reverse = !t->reverse;
-        } else if (t->kind == level::kind_logic_gate) {
-            if (t->params[2] == 0)
-                t->params[2] = static_cast<int32_t>(self);
-            else if (t->params[3] == 0)
-                t->params[3] = static_cast<int32_t>(self);
-        } else if (t->kind == level::kind_nim_terminal) {
-            t->params[3] = static_cast<int32_t>(self);
-        } else {
-            t->triggered = !t->triggered;
-        }
-    }
-}
-
 void terminal_thinks(level_object& o, float x, float y)
 {
     if (pebbles(o) == 0) {
@@ -143,11 +120,14 @@ void draw_nim_terminal(level_object& o)
         for (int h = 0; h < 3; ++h)
             if (o.params[h] > k) draw_decoration(o, {0, 210, 12, 222}, x + columns[h], y + 109 - 14.0f * k);
 
-    // A lever names itself in params[3]; no lever, no press. What is not
-    // the index of a lever (say, from a damaged level file) is dropped.
+    // A lever, or another terminal giving its prize, names itself in
+    // params[3]; anything else (say, from a damaged level file) is no press
+    // and is dropped.
     if (o.params[3] != 0) {
         const level_object* source = level::object_ref(static_cast<uint32_t>(o.params[3]));
-        if (o.params[3] < 0 || !source || source->kind != level::kind_lever) {
+        const bool presses = source && source != &o &&
+                             (source->kind == level::kind_lever || source->kind == level::kind_nim_terminal);
+        if (o.params[3] < 0 || !presses) {
             o.params[3] = 0;
         } else if (const int32_t slot = level::find_link_slot(self, o.params[3]); slot >= 0 && slot <= 4) {
             o.params[3] = 0;
@@ -161,7 +141,8 @@ void draw_nim_terminal(level_object& o)
         if (o.counter == 60) play_bank_at(audio::sample_nim_won, 22050);
         if (o.counter == prize_frames) {
             o.counter = prize_frames + 1;
-            fire(o, self);
+            // The prize: the targets fired as a lever's are.
+            level::fire_targets(self);
         }
     }
 

@@ -248,18 +248,19 @@ void gate_step(uint32_t index)
     }
 }
 
-// A source's firing at a logic gate: an input recorded or toggled.
+// A source's firing at a logic gate: the sequence gates (types 1, 2) record
+// it in their first empty input, the others toggle the input it is wired to.
+// A gate of an unknown type only records: it never fires.
 void feed_gate(level_object& g, uint32_t source)
 {
     const int32_t s = static_cast<int32_t>(source);
-    if (g.subtype == 1 || g.subtype == 2) {
+    if (g.subtype < 3 || g.subtype > 5) {
         if (g.params[2] == 0)
             g.params[2] = s;
         else if (g.params[3] == 0)
             g.params[3] = s;
         return;
     }
-    if (g.subtype < 3 || g.subtype > 5) return;
     if (s == g.params[0])
         g.params[2] = g.params[2] == 0 ? 1 : 0;
     else if (s == g.params[1] && (g.subtype != 5 || g.params[2] == 0))
@@ -285,7 +286,8 @@ void fire_targets(uint32_t source)
             feed_gate(*t, source);
             continue;
         }
-        if (s->kind == kind_lever && t->kind == kind_nim_terminal) {
+        // A lever, or a terminal's prize, presses a Nim terminal's button.
+        if ((s->kind == kind_lever || s->kind == kind_nim_terminal) && t->kind == kind_nim_terminal) {
             t->params[3] = static_cast<int32_t>(source);
             continue;
         }

@@ -15,6 +15,7 @@
 #include "frame/object_drawing.h"
 #include "level/level_setup.h"
 #include "level/nim.h"
+#include "level/signals.h"
 #include "level/sound_events.h"
 #include "tests/frame/look_scene.h"
 
@@ -433,6 +434,49 @@ TEST_F(Nim, ALostGameIsDealtAgainByTheFirstLever)
     EXPECT_EQ(t().state, 2);
     EXPECT_EQ(t().params[2], 7);  // dealt as a winning position this time
     EXPECT_EQ(press(0), (std::vector<std::pair<std::string, int>>{{"w109", 22050}}));  // only after a lost game
+}
+
+// The prize goes through the firing rule of levers and gates: an AND gate
+// wired to the terminal and a lever opens, and another terminal that has
+// this one as a button takes the press.
+TEST_F(Nim, ThePrizeFeedsAnAndGateAndPressesAnotherTerminalsButton)
+{
+    level::clear_level_tables();
+    next_object = 1;
+    const uint32_t gate = add_object(level::kind_logic_gate, 9, 11, 3);
+    const uint32_t lever = add_static(level::kind_lever, 2, 2);
+    const uint32_t door = add_static(0x40, 9, 9);
+    level_object& won = decoration(level::kind_nim_terminal, 20, 5);
+    level_object& other = decoration(level::kind_nim_terminal, 40, 5);
+    const uint32_t first = index_of(won), second = index_of(other);
+    level_object& g = level::level_objects[gate];
+    g.params[0] = static_cast<int32_t>(first);
+    g.params[1] = static_cast<int32_t>(lever);
+    g.targets[0] = static_cast<uint8_t>(door);
+    g.target_count = 1;
+    level::level_objects[lever].targets[0] = static_cast<uint8_t>(gate);
+    level::level_objects[lever].target_count = 1;
+    won.targets[0] = static_cast<uint8_t>(gate);
+    won.targets[1] = static_cast<uint8_t>(second);
+    won.target_count = 2;
+    other.anim[2] = static_cast<int32_t>(first);  // its first heap's button
+    census();
+    frame::draw_decorations();  // deals both games
+    level::fire_targets(lever);
+    EXPECT_EQ(g.params[3], 1);
+
+    // The first terminal has just won; its prize comes with the next frame.
+    won.params[0] = won.params[1] = won.params[2] = 0;
+    won.state = 5;
+    won.counter = 149;
+    frame::draw_decorations();
+    EXPECT_EQ(g.params[2], 1);
+    EXPECT_EQ(other.params[0], 2) << "a pebble taken from the first heap";
+    EXPECT_EQ(other.effect, 11);
+    EXPECT_EQ(other.params[3], 0);
+    level::update_logic_gates();
+    EXPECT_EQ(g.flag_c, 1);
+    EXPECT_EQ(level::level_objects[door].triggered, 1);
 }
 
 // A press names a lever by its object index; a slot or a press that names
