@@ -25,6 +25,7 @@ using level::effect_rising;
 using level::effect_sinking;
 using level::effect_vanishing;
 constexpr int32_t level_bottom = 1020;
+constexpr int32_t block_px = 60;  // a block's picture is 60 x 60
 
 void advance_block(level_object& o)
 {
@@ -54,7 +55,9 @@ place block_place(uint32_t index, level_object& o)
         if (o.counter >= 0 && o.sprite_rect.bottom > o.sprite_rect.top) o.sprite_rect.bottom -= 1;
         return {x, y - o.counter + 60};
     case effect_rising:
-        if (o.counter >= 0) o.sprite_rect.top -= 1;
+        // The picture grows back to a block's height, never past it: the
+        // frame the block comes out the counter starts again at 0.
+        if (o.counter >= 0 && o.sprite_rect.bottom - o.sprite_rect.top < block_px) o.sprite_rect.top -= 1;
         return {x, y};
     default: return {x, y};
     }

@@ -393,6 +393,24 @@ TEST_F(BlockPlayTest, ABlockCaughtInAUCatcherComesOutOfItsMachineAndFallsOut)
     EXPECT_TRUE(holds(41, 10, 1));
 }
 
+TEST_F(BlockPlayTest, ABlockRisingOutOfTheMachineEndsWithItsOwnPictureNoTaller)
+{
+    level_plan p = catcher_level();
+    p.objects[0].sprite_rect = {1, 32, 61, 92};
+    begin(p);
+    const level::pixel_rect before = obj(1).sprite_rect;
+    ASSERT_EQ(before.bottom - before.top, 60);
+    for (int push = 0; push < 4; ++push) {
+        push_once(1, sys::vk_right);
+        player.hold({}, 30);
+    }
+    ASSERT_TRUE(frames_until([] { return obj(1).effect == level::effect_rising; }, 250));
+    ASSERT_TRUE(frames_until([] { return obj(1).effect == level::effect_none; }, 100));
+    player.frame();
+    EXPECT_EQ(obj(1).sprite_rect.top, before.top);
+    EXPECT_EQ(obj(1).sprite_rect.bottom, before.bottom);
+}
+
 // A toggle wall in the floor at (30, 12) whose output (a plant on the floor
 // at (50, 10)) takes its material from a generator.
 level_plan wall_level(bool generator_on)
