@@ -4,6 +4,7 @@
 // into the files of its folder data/episodes/ep_NNNN. It refuses what the
 // game could not load, with a message that names the file and line.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,19 +89,42 @@ constexpr atlas_spot lift_look{1, 1}, crane_look{63, 1}, lever_look{63, 65}, pla
     gate_look{641, 241}, deadly_look{219, 1}, laser_look{255, 1};
 constexpr int magnet_look_y = 157, conveyor_look_y = 125;
 void set_machine_look(level::level_object& o);
-// Sets a field=value of a machine; false with the reason when the object has
-// no such field or the value is out of its range. Targets and a gate's
-// sources (target=, a=, b=) are only checked here.
-bool set_machine_field(level::level_object& o, const std::string& name, int value, std::string* why);
 
-// The shooters (shooter: solid, open=1 or fast=1), shot targets and the Nim
-// terminal (level_shooters.cpp): whether the kind is one of them, its
-// field=value (false with the reason), and the anim element a Nim lever
-// field (new, heap1..heap3, done) names, or -1.
-bool shot_or_game_kind(int32_t kind);
+// A field=number of an object line: the kinds that take it (0 ends the
+// list), its range and what it sets; `fits` tests the value further against
+// the object, `misfit` says why it does not fit. A field naming another
+// object by its index is joined to it once every object is read: that
+// object must be of kind `link` (link_any: of any kind, link_own_kind: of
+// the naming object's own kind).
+constexpr int32_t link_none = -1, link_any = 0, link_own_kind = -2;
+struct object_field {
+    const char* name;
+    int32_t kinds[6];
+    int lo, hi;
+    void (*set)(level::level_object& o, int value) = nullptr;
+    int32_t link = link_none;
+    void (*join)(level::level_object& o, int index) = nullptr;
+    bool (*fits)(const level::level_object& o, int value) = nullptr;
+    const char* misfit = nullptr;
+};
+// The fields of the machines and of everything that fires a target list
+// (level_machines.cpp), and of the shooters and the Nim terminal
+// (level_shooters.cpp).
+std::span<const object_field> machine_fields();
+std::span<const object_field> shot_fields();
+
+// A new shooter fires to the right; the Nim terminal draws from its picture
+// (level_shooters.cpp).
 void set_shot_defaults(level::level_object& o);
-bool set_shot_field(level::level_object& o, const std::string& name, int value, std::string* why);
-int nim_lever_slot(const std::string& name);
+
+// Every word the text form takes, from the compiler's own tables: the words
+// that start a line of episode.txt or of a level, and the fields of the
+// objects and decorations (without the '=').
+struct text_form_words {
+    std::vector<std::string> lines;
+    std::vector<std::string> fields;
+};
+text_form_words text_form_keywords();
 
 // UTF-8 to the game's code page 1250; false when a character has no place
 // there.
