@@ -355,6 +355,38 @@ TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
     EXPECT_GE(decorations, 20);
 }
 
+// A belt that starts running moves (and shows it) against its direction; a
+// laser's and a gate's pictures run the way they point. The fields may come
+// in either order.
+TEST(LevelText, BeltsLasersAndGatesStartWithTheirRunningElement)
+{
+    const struct {
+        const char* line;
+        int32_t subtype, effect, run;
+    } cases[] = {
+        {"conveyor 10 31 width=4", 1, 0, 0},
+        {"conveyor 10 31 width=4 on=1", 1, 1, -1},
+        {"conveyor 10 31 on=1 left=1", -1, 1, 1},
+        {"conveyor 10 31 left=1 on=1", -1, 1, 1},
+        {"conveyor 10 31 left=1", -1, 0, 0},
+        {"conveyor 10 31 on=1 on=0", 1, 0, 0},
+        {"laser 10 28", 1, 0, 1},
+        {"laser 10 28 left=1 on=1", -1, 0, -1},
+        {"laser 10 28 left=1 left=0", 1, 0, 1},
+        {"one_way_gate 10 28 on=1 left=1", -1, 0, -1},
+    };
+    for (const auto& c : cases) {
+        mkdata::level_source level;
+        std::string error;
+        const std::string text = level_text(std::string(c.line) + "\n");
+        ASSERT_TRUE(mkdata::parse_level_text({"l.txt", text}, &level, &error)) << error;
+        const level::level_object& o = level.objects[1];
+        EXPECT_EQ(o.subtype, c.subtype) << c.line;
+        EXPECT_EQ(o.effect, c.effect) << c.line;
+        EXPECT_EQ(o.anim[level::anim_run], c.run) << c.line;
+    }
+}
+
 TEST(LevelText, ObjectsTakeTheirIndicesInOrder)
 {
     mkdata::level_source level;

@@ -23,10 +23,12 @@ constexpr int32_t lever = level::kind_lever, plate = level::kind_plate, lift = l
                   emitter = level::kind_sound_emitter, bridge = level::kind_bridge, target = level::kind_target,
                   nim = level::kind_nim_terminal;
 
-// A gate's pictures run the way it points.
+// A belt shows and moves by its running element: against its direction
+// while it runs, 0 while it stands. A laser's and a gate's pictures run the
+// way they point.
 void set_running_element(level_object& o)
 {
-    if (o.kind == gate) o.anim[level::anim_run] = o.subtype;
+    o.anim[level::anim_run] = o.kind != conveyor ? o.subtype : o.effect ? -o.subtype : 0;
 }
 
 bool fits_across(const level_object& o, int cells) { return o.cell_x + cells <= level::level_width; }
