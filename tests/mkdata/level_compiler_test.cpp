@@ -316,6 +316,34 @@ TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
     }
 }
 
+// The comment at the top of episode 1's text is the text form's manual: every
+// word the compiler takes is there, a line's first word as the first word of
+// a comment line, a field as NAME=.
+TEST(LevelText, TheManualNamesEveryWordTheCompilerTakes)
+{
+    std::string manual;
+    std::set<std::string> first_words;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        if (f.name != "ep_0001/episode.txt") continue;
+        std::istringstream in(f.text);
+        std::string line, word;
+        while (std::getline(in, line) && line.rfind(';', 0) == 0) {
+            manual += line.substr(1) + "\n";
+            if (std::istringstream(line.substr(1)) >> word) first_words.insert(word);
+        }
+    }
+    const mkdata::text_form_words words = mkdata::text_form_keywords();
+    ASSERT_GE(words.lines.size(), 35u);
+    ASSERT_GE(words.fields.size(), 50u);
+    for (const std::string& w : words.lines) EXPECT_EQ(first_words.count(w), 1u) << "line " << w;
+    for (const std::string& f : words.fields) {
+        bool named = false;
+        for (size_t at = manual.find(f + "="); at != std::string::npos && !named; at = manual.find(f + "=", at + 1))
+            named = !std::isalnum(static_cast<unsigned char>(manual[at - 1])) && manual[at - 1] != '_';
+        EXPECT_TRUE(named) << "field " << f << "=";
+    }
+}
+
 // Every decoration of the sample levels names a picture of pack 2, and every
 // picture of its strip lies inside that picture's texture.
 TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
