@@ -270,6 +270,30 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
             << l;
 }
 
+// mkdata --loose draws the layers of an episode that borrows its levels from
+// the folder its `levels` line names, as the compiler takes them; a level
+// that is nowhere is named on stderr.
+TEST(EpisodeText, LooseLayersTakeTheLevelsAnEpisodeBorrows)
+{
+    test_support::temp_folder folder;
+    std::vector<mkdata::source_file> sources;
+    for (const mkdata::source_file& f : mkdata::episode_text_files())
+        if (f.name.rfind("ep_0001/level_", 0) == 0) sources.push_back(f);
+    sources.push_back({"ep_0017/episode.txt", "episode 17\nenvironment 3\nlevels ep_0001\n"});
+    sources.push_back({"ep_0017/level_03.txt", level_text("exit 10 27\n")});
+    ASSERT_TRUE(mkdata::write_loose_level_layers(sources, "out"));
+    int layers = 0;
+    for (const auto& e : std::filesystem::directory_iterator("out/pictures")) layers += e.path().extension() == ".png";
+    EXPECT_EQ(layers, 50);
+    for (int l = 0; l < 10; l++)
+        EXPECT_TRUE(std::filesystem::exists("out/pictures/ep_0017_level_0" + std::to_string(l) + "_layer5.png")) << l;
+
+    testing::internal::CaptureStderr();
+    const mkdata::source_file lost{"ep_0018/episode.txt", "episode 18\nenvironment 1\nlevels ep_0099\n"};
+    EXPECT_FALSE(mkdata::write_loose_level_layers({lost}, "out"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "mkdata: ep_0099/level_00.txt: missing\n");
+}
+
 TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
 {
     // Lines 1-3 the header, 4 "map", 5-40 the rows, 41 the character.

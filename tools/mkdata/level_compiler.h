@@ -51,6 +51,13 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
 // A compiled episode: file names in the folder and their bytes.
 using episode_files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
+// The episode in folder `folder` of the list ("ep_0001") and its ten levels,
+// each from the episode's own level file or else from the folder its
+// `levels` line names; *texts joins the level files' texts. False with the
+// reason in *error.
+bool read_episode_text(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
+                       std::vector<level_source>* levels, std::string* texts, std::string* error);
+
 // Compiles the episode whose files lie in folder `folder` of the list
 // ("ep_0001"). False with the reason in *error.
 bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
@@ -58,9 +65,10 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
 
 // Compiles every built-in episode into OUT/data/episodes.
 bool write_sample_episodes(const std::string& out_dir);
-// Every built-in level's five layers as plain PNG files under OUT/pictures
-// (ep_0002_level_03_layer1.png ...), for looking at.
-bool write_loose_level_layers(const std::string& out_dir);
+// Every level's five layers of the episodes in the list as plain PNG files
+// under OUT/pictures (ep_0002_level_03_layer1.png ...), for looking at.
+// False, with the reason on stderr, when it cannot.
+bool write_loose_level_layers(const std::vector<source_file>& files, const std::string& out_dir);
 // Whether the built-in episode in FOLDER ("ep_0001") shows layer 1 itself as
 // the level's background; false when its episode text cannot be read.
 bool episode_shows_layer1(const std::string& folder, bool* direct);
