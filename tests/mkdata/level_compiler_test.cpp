@@ -463,6 +463,20 @@ TEST(LevelText, ObjectsTakeTheirIndicesInOrder)
     EXPECT_EQ(level.terrain[10 * 36 + 30], level::terrain_solid);
 }
 
+// Every kind of line the text form has is used by some sample episode, so
+// each kind of object is played in CI by its level's keys and wrong script.
+TEST(LevelText, TheSampleEpisodesUseEveryLineOfTheTextForm)
+{
+    std::set<std::string> used;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        std::istringstream in(f.text);
+        std::string line, word;
+        while (std::getline(in, line))
+            if (line.rfind(';', 0) != 0 && std::istringstream(line) >> word) used.insert(word);
+    }
+    for (const std::string& w : mkdata::text_form_keywords().lines) EXPECT_EQ(used.count(w), 1u) << w;
+}
+
 TEST(KeyScript, MovesBecomeKeysHeldForTheirFrames)
 {
     std::string error;
