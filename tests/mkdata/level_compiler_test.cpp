@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -266,6 +270,30 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
             << l;
 }
 
+// mkdata --loose draws the layers of an episode that borrows its levels from
+// the folder its `levels` line names, as the compiler takes them; a level
+// that is nowhere is named on stderr.
+TEST(EpisodeText, LooseLayersTakeTheLevelsAnEpisodeBorrows)
+{
+    test_support::temp_folder folder;
+    std::vector<mkdata::source_file> sources;
+    for (const mkdata::source_file& f : mkdata::episode_text_files())
+        if (f.name.rfind("ep_0001/level_", 0) == 0) sources.push_back(f);
+    sources.push_back({"ep_0017/episode.txt", "episode 17\nenvironment 3\nlevels ep_0001\n"});
+    sources.push_back({"ep_0017/level_03.txt", level_text("exit 10 27\n")});
+    ASSERT_TRUE(mkdata::write_loose_level_layers(sources, "out"));
+    int layers = 0;
+    for (const auto& e : std::filesystem::directory_iterator("out/pictures")) layers += e.path().extension() == ".png";
+    EXPECT_EQ(layers, 50);
+    for (int l = 0; l < 10; l++)
+        EXPECT_TRUE(std::filesystem::exists("out/pictures/ep_0017_level_0" + std::to_string(l) + "_layer5.png")) << l;
+
+    testing::internal::CaptureStderr();
+    const mkdata::source_file lost{"ep_0018/episode.txt", "episode 18\nenvironment 1\nlevels ep_0099\n"};
+    EXPECT_FALSE(mkdata::write_loose_level_layers({lost}, "out"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "mkdata: ep_0099/level_00.txt: missing\n");
+}
+
 TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
 {
     // Lines 1-3 the header, 4 "map", 5-40 the rows, 41 the character.
@@ -312,6 +340,34 @@ TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
     }
 }
 
+// The comment at the top of episode 1's text is the text form's manual: every
+// word the compiler takes is there, a line's first word as the first word of
+// a comment line, a field as NAME=.
+TEST(LevelText, TheManualNamesEveryWordTheCompilerTakes)
+{
+    std::string manual;
+    std::set<std::string> first_words;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        if (f.name != "ep_0001/episode.txt") continue;
+        std::istringstream in(f.text);
+        std::string line, word;
+        while (std::getline(in, line) && line.rfind(';', 0) == 0) {
+            manual += line.substr(1) + "\n";
+            if (std::istringstream(line.substr(1)) >> word) first_words.insert(word);
+        }
+    }
+    const mkdata::text_form_words words = mkdata::text_form_keywords();
+    ASSERT_GE(words.lines.size(), 35u);
+    ASSERT_GE(words.fields.size(), 50u);
+    for (const std::string& w : words.lines) EXPECT_EQ(first_words.count(w), 1u) << "line " << w;
+    for (const std::string& f : words.fields) {
+        bool named = false;
+        for (size_t at = manual.find(f + "="); at != std::string::npos && !named; at = manual.find(f + "=", at + 1))
+            named = !std::isalnum(static_cast<unsigned char>(manual[at - 1])) && manual[at - 1] != '_';
+        EXPECT_TRUE(named) << "field " << f << "=";
+    }
+}
+
 // Every decoration of the sample levels names a picture of pack 2, and every
 // picture of its strip lies inside that picture's texture.
 TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
@@ -351,6 +407,38 @@ TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
     EXPECT_GE(decorations, 20);
 }
 
+// A belt that starts running moves (and shows it) against its direction; a
+// laser's and a gate's pictures run the way they point. The fields may come
+// in either order.
+TEST(LevelText, BeltsLasersAndGatesStartWithTheirRunningElement)
+{
+    const struct {
+        const char* line;
+        int32_t subtype, effect, run;
+    } cases[] = {
+        {"conveyor 10 31 width=4", 1, 0, 0},
+        {"conveyor 10 31 width=4 on=1", 1, 1, -1},
+        {"conveyor 10 31 on=1 left=1", -1, 1, 1},
+        {"conveyor 10 31 left=1 on=1", -1, 1, 1},
+        {"conveyor 10 31 left=1", -1, 0, 0},
+        {"conveyor 10 31 on=1 on=0", 1, 0, 0},
+        {"laser 10 28", 1, 0, 1},
+        {"laser 10 28 left=1 on=1", -1, 0, -1},
+        {"laser 10 28 left=1 left=0", 1, 0, 1},
+        {"one_way_gate 10 28 on=1 left=1", -1, 0, -1},
+    };
+    for (const auto& c : cases) {
+        mkdata::level_source level;
+        std::string error;
+        const std::string text = level_text(std::string(c.line) + "\n");
+        ASSERT_TRUE(mkdata::parse_level_text({"l.txt", text}, &level, &error)) << error;
+        const level::level_object& o = level.objects[1];
+        EXPECT_EQ(o.subtype, c.subtype) << c.line;
+        EXPECT_EQ(o.effect, c.effect) << c.line;
+        EXPECT_EQ(o.anim[level::anim_run], c.run) << c.line;
+    }
+}
+
 TEST(LevelText, ObjectsTakeTheirIndicesInOrder)
 {
     mkdata::level_source level;
@@ -373,6 +461,20 @@ TEST(LevelText, ObjectsTakeTheirIndicesInOrder)
     EXPECT_EQ(level.starts[0][0], 120);
     EXPECT_EQ(level.starts[1][0], mkdata::absent_start);
     EXPECT_EQ(level.terrain[10 * 36 + 30], level::terrain_solid);
+}
+
+// Every kind of line the text form has is used by some sample episode, so
+// each kind of object is played in CI by its level's keys and wrong script.
+TEST(LevelText, TheSampleEpisodesUseEveryLineOfTheTextForm)
+{
+    std::set<std::string> used;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        std::istringstream in(f.text);
+        std::string line, word;
+        while (std::getline(in, line))
+            if (line.rfind(';', 0) != 0 && std::istringstream(line) >> word) used.insert(word);
+    }
+    for (const std::string& w : mkdata::text_form_keywords().lines) EXPECT_EQ(used.count(w), 1u) << w;
 }
 
 TEST(KeyScript, MovesBecomeKeysHeldForTheirFrames)

@@ -29,5 +29,7 @@ const std::vector<picture_spec>& pack2_pictures();
 // Sets a decoration's picture and a field=value of the text form; false with
 // the reason when the object has no such field or the value is off its range.
 bool set_decoration_field(level::level_object& o, const std::string& name, const std::string& value, std::string* why);
+// The names of those fields.
+std::vector<std::string> decoration_field_names();
 
 }  // namespace mkdata

@@ -123,10 +123,9 @@ std::vector<uint8_t> layer_file(const std::vector<level_source>& levels, const s
 
 }  // namespace
 
-bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
-                     episode_files* out, std::string* error)
+bool read_episode_text(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
+                       std::vector<level_source>* levels, std::string* texts, std::string* error)
 {
-    out->clear();
     const source_file* head = find_file(files, folder + "/episode.txt");
     if (!head) {
         *error = folder + "/episode.txt: missing";
@@ -137,8 +136,8 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
     // An episode may share another one's level set; a level file of its own
     // takes that level's place.
     const std::string& level_folder = episode->level_folder.empty() ? folder : episode->level_folder;
-    std::vector<level_source> levels(level_count);
-    std::string level_texts;
+    levels->assign(level_count, level_source{});
+    texts->clear();
     for (int l = 0; l < level_count; l++) {
         char name[32];
         std::snprintf(name, sizeof name, "/level_%02d.txt", l);
@@ -148,10 +147,20 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
             *error = level_folder + name + ": missing";
             return false;
         }
-        if (!parse_level_text(*f, &levels[static_cast<size_t>(l)], error)) return false;
-        level_texts += f->text;
-        level_texts += '\0';
+        if (!parse_level_text(*f, &(*levels)[static_cast<size_t>(l)], error)) return false;
+        *texts += f->text;
+        *texts += '\0';
     }
+    return true;
+}
+
+bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
+                     episode_files* out, std::string* error)
+{
+    out->clear();
+    std::vector<level_source> levels;
+    std::string level_texts;
+    if (!read_episode_text(files, folder, episode, &levels, &level_texts, error)) return false;
 
     use_sample_key();
     std::vector<uint8_t> sdata, odata, adata;
@@ -211,14 +220,23 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
 
 namespace {
 
-std::vector<std::string> sample_folders()
+// The folders of the episodes in the list, from their episode.txt files.
+std::vector<std::string> episode_folders(const std::vector<source_file>& files)
 {
     std::vector<std::string> folders;
-    for (const source_file& f : episode_text_files()) {
+    for (const source_file& f : files) {
         std::string folder = f.name.substr(0, f.name.find('/'));
         if (f.name == folder + "/episode.txt") folders.push_back(folder);
     }
     return folders;
+}
+
+// Whether the game shows the episode's layer 1 itself as the background.
+bool shows_layer1(const episode_source& episode)
+{
+    std::memset(&level::episode_env, 0, sizeof level::episode_env);
+    level::set_episode(episode.environment);
+    return level::episode_env.layer_pictures_direct != 0;
 }
 
 }  // namespace
@@ -229,38 +247,42 @@ bool episode_shows_layer1(const std::string& folder, bool* direct)
     std::string error;
     const source_file* head = find_file(episode_text_files(), folder + "/episode.txt");
     if (!head || !parse_episode_text(*head, &episode, &error)) return false;
-    std::memset(&level::episode_env, 0, sizeof level::episode_env);
-    level::set_episode(episode.environment);
-    *direct = level::episode_env.layer_pictures_direct != 0;
+    *direct = shows_layer1(episode);
     return true;
 }
 
-bool write_loose_level_layers(const std::string& out_dir)
+bool write_loose_level_layers(const std::vector<source_file>& files, const std::string& out_dir)
 {
-    for (const std::string& folder : sample_folders()) {
-        bool direct = false;
-        std::string error;
-        if (!episode_shows_layer1(folder, &direct)) return false;
-        for (int l = 0; l < level_count; l++) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/level_%02d.txt", l);
-            const source_file* f = find_file(episode_text_files(), folder + name);
-            level_source level;
-            if (!f || !parse_level_text(*f, &level, &error)) return false;
-            std::vector<std::vector<uint8_t>> pngs = level_layer_pngs(level, direct);
-            for (size_t k = 0; k < pngs.size(); k++) {
+    for (const std::string& folder : episode_folders(files)) {
+        episode_source episode;
+        std::vector<level_source> levels;
+        std::string texts, error;
+        if (!read_episode_text(files, folder, &episode, &levels, &texts, &error)) {
+            std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+            return false;
+        }
+        const bool direct = shows_layer1(episode);
+        // Drawing and compressing take the time: one thread a level.
+        std::array<std::vector<std::vector<uint8_t>>, level_count> pngs;
+        {
+            std::vector<std::thread> workers;
+            for (size_t l = 0; l < pngs.size(); l++)
+                workers.emplace_back([&, l] { pngs[l] = level_layer_pngs(levels[l], direct); });
+            for (std::thread& t : workers) t.join();
+        }
+        for (int l = 0; l < level_count; l++)
+            for (size_t k = 0; k < pngs[static_cast<size_t>(l)].size(); k++) {
                 char file[64];
                 std::snprintf(file, sizeof file, "%s_level_%02d_layer%d.png", folder.c_str(), l, static_cast<int>(k + 1));
-                if (!write_file(fs::path(out_dir) / "pictures" / file, pngs[k])) return false;
+                if (!write_file(fs::path(out_dir) / "pictures" / file, pngs[static_cast<size_t>(l)][k])) return false;
             }
-        }
     }
     return true;
 }
 
 bool write_sample_episodes(const std::string& out_dir)
 {
-    for (const std::string& folder : sample_folders()) {
+    for (const std::string& folder : episode_folders(episode_text_files())) {
         episode_source episode;
         episode_files compiled;
         std::string error;

@@ -4,6 +4,7 @@
 // into the files of its folder data/episodes/ep_NNNN. It refuses what the
 // game could not load, with a message that names the file and line.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,13 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
 // A compiled episode: file names in the folder and their bytes.
 using episode_files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
+// The episode in folder `folder` of the list ("ep_0001") and its ten levels,
+// each from the episode's own level file or else from the folder its
+// `levels` line names; *texts joins the level files' texts. False with the
+// reason in *error.
+bool read_episode_text(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
+                       std::vector<level_source>* levels, std::string* texts, std::string* error);
+
 // Compiles the episode whose files lie in folder `folder` of the list
 // ("ep_0001"). False with the reason in *error.
 bool compile_episode(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
@@ -57,9 +65,10 @@ bool compile_episode(const std::vector<source_file>& files, const std::string& f
 
 // Compiles every built-in episode into OUT/data/episodes.
 bool write_sample_episodes(const std::string& out_dir);
-// Every built-in level's five layers as plain PNG files under OUT/pictures
-// (ep_0002_level_03_layer1.png ...), for looking at.
-bool write_loose_level_layers(const std::string& out_dir);
+// Every level's five layers of the episodes in the list as plain PNG files
+// under OUT/pictures (ep_0002_level_03_layer1.png ...), for looking at.
+// False, with the reason on stderr, when it cannot.
+bool write_loose_level_layers(const std::vector<source_file>& files, const std::string& out_dir);
 // Whether the built-in episode in FOLDER ("ep_0001") shows layer 1 itself as
 // the level's background; false when its episode text cannot be read.
 bool episode_shows_layer1(const std::string& folder, bool* direct);
@@ -88,19 +97,42 @@ constexpr atlas_spot lift_look{1, 1}, crane_look{63, 1}, lever_look{63, 65}, pla
     gate_look{641, 241}, deadly_look{219, 1}, laser_look{255, 1};
 constexpr int magnet_look_y = 157, conveyor_look_y = 125;
 void set_machine_look(level::level_object& o);
-// Sets a field=value of a machine; false with the reason when the object has
-// no such field or the value is out of its range. Targets and a gate's
-// sources (target=, a=, b=) are only checked here.
-bool set_machine_field(level::level_object& o, const std::string& name, int value, std::string* why);
 
-// The shooters (shooter: solid, open=1 or fast=1), shot targets and the Nim
-// terminal (level_shooters.cpp): whether the kind is one of them, its
-// field=value (false with the reason), and the anim element a Nim lever
-// field (new, heap1..heap3, done) names, or -1.
-bool shot_or_game_kind(int32_t kind);
+// A field=number of an object line: the kinds that take it (0 ends the
+// list), its range and what it sets; `fits` tests the value further against
+// the object, `misfit` says why it does not fit. A field naming another
+// object by its index is joined to it once every object is read: that
+// object must be of kind `link` (link_any: of any kind, link_own_kind: of
+// the naming object's own kind).
+constexpr int32_t link_none = -1, link_any = 0, link_own_kind = -2;
+struct object_field {
+    const char* name;
+    int32_t kinds[6];
+    int lo, hi;
+    void (*set)(level::level_object& o, int value) = nullptr;
+    int32_t link = link_none;
+    void (*join)(level::level_object& o, int index) = nullptr;
+    bool (*fits)(const level::level_object& o, int value) = nullptr;
+    const char* misfit = nullptr;
+};
+// The fields of the machines and of everything that fires a target list
+// (level_machines.cpp), and of the shooters and the Nim terminal
+// (level_shooters.cpp).
+std::span<const object_field> machine_fields();
+std::span<const object_field> shot_fields();
+
+// A new shooter fires to the right; the Nim terminal draws from its picture
+// (level_shooters.cpp).
 void set_shot_defaults(level::level_object& o);
-bool set_shot_field(level::level_object& o, const std::string& name, int value, std::string* why);
-int nim_lever_slot(const std::string& name);
+
+// Every word the text form takes, from the compiler's own tables: the words
+// that start a line of episode.txt or of a level, and the fields of the
+// objects and decorations (without the '=').
+struct text_form_words {
+    std::vector<std::string> lines;
+    std::vector<std::string> fields;
+};
+text_form_words text_form_keywords();
 
 // UTF-8 to the game's code page 1250; false when a character has no place
 // there.

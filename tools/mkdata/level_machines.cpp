@@ -1,57 +1,119 @@
-// The machines of the text form: their fields and their pictures in the
-// in-level atlas (anim.vkg).
+// The machines and signals of the text form: their fields and their
+// pictures in the in-level atlas (anim.vkg).
+#include <iterator>
+
 #include "tools/mkdata/level_compiler.h"
 
 namespace mkdata {
 
 namespace {
 
-bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+using level::level_object;
 
-void look(level::level_object& o, int x, int y, int w, int h)
+void look(level_object& o, int x, int y, int w, int h)
 {
     o.sprite_x = x;
     o.sprite_y = y;
     o.sprite_rect = {x, y, x + w, y + h};
 }
 
-// A bridge: its rectangle in cells from (x, y), direction 1..4 (the way it
-// extends: right, left, down, up), mode (0 solid, 1 pushing, 2 cover), the
-// cells that stay out when retracted, the wall-side cells that are not
-// solid, half speed, a blocked start that no trigger cancels, sound class,
-// and whether it starts extended.
-bool set_bridge_field(level::level_object& o, const std::string& name, int v, std::string* why)
+constexpr int32_t lever = level::kind_lever, plate = level::kind_plate, lift = level::kind_lift,
+                  conveyor = level::kind_conveyor, laser = level::kind_laser, gate = level::kind_one_way_gate,
+                  magnet = level::kind_magnet, light = level::kind_light, logic_gate = level::kind_logic_gate,
+                  emitter = level::kind_sound_emitter, bridge = level::kind_bridge, target = level::kind_target,
+                  nim = level::kind_nim_terminal;
+
+// A belt shows and moves by its running element: against its direction
+// while it runs, 0 while it stands. A laser's and a gate's pictures run the
+// way they point.
+void set_running_element(level_object& o)
 {
-    const bool flag = v == 0 || v == 1;
-    auto cells_fit = [&](int first, int limit) { return in(v, 1, limit - first); };
-    if (name == "w" && cells_fit(o.cell_x, level::level_width)) {
-        o.width = v * level::cell_px;
-        o.sprite_rect.right = o.width;
-    } else if (name == "h" && cells_fit(o.cell_y, level::level_height)) {
-        o.height = v * level::cell_px;
-        o.sprite_rect.bottom = o.height;
-    } else if (name == "dir" && in(v, 1, 4)) {
-        o.subtype = v;
-    } else if (name == "mode" && in(v, 0, 2)) {
-        o.target_count = v;
-    } else if (name == "stay" && in(v, 0, level::level_width)) {
-        o.params[0] = v;
-    } else if (name == "loose" && in(v, 0, level::level_width)) {
-        o.params[1] = v;
-    } else if (name == "hold" && flag) {
-        o.params[2] = v;
-    } else if (name == "sound" && in(v, 0, 3)) {
-        o.params[3] = v;
-    } else if (name == "slow" && flag) {
-        o.toggle_a = o.toggle_b = v;
-    } else if (name == "out" && flag) {
-        o.state = v ? 6 : 5;
-    } else {
-        *why = "bridge fields: w, h, dir 1-4, mode 0-2, stay, loose, hold, sound 0-3, slow, out";
-        return false;
-    }
-    return true;
+    o.anim[level::anim_run] = o.kind != conveyor ? o.subtype : o.effect ? -o.subtype : 0;
 }
+
+bool fits_across(const level_object& o, int cells) { return o.cell_x + cells <= level::level_width; }
+bool fits_down(const level_object& o, int cells) { return o.cell_y + cells <= level::level_height; }
+constexpr const char* off_grid = "it reaches off the grid";
+
+void set_belt_width(level_object& o, int cells)
+{
+    o.width = cells * level::cell_px;
+    o.cell2_x = o.cell_x + cells - 1;
+}
+
+void set_bridge_width(level_object& o, int cells)
+{
+    o.width = cells * level::cell_px;
+    o.sprite_rect.right = o.width;
+}
+
+void set_bridge_height(level_object& o, int cells)
+{
+    o.height = cells * level::cell_px;
+    o.sprite_rect.bottom = o.height;
+}
+
+// A target list: up to 20 objects, in the order the fields name them.
+void count_target(level_object& o, int) { o.target_count += 1; }
+bool room_for_target(const level_object& o, int) { return o.target_count < static_cast<int32_t>(std::size(o.targets)); }
+void join_target(level_object& o, int index)
+{
+    for (uint8_t& slot : o.targets)
+        if (slot == 0) {
+            slot = static_cast<uint8_t>(index);
+            return;
+        }
+}
+
+// The fields of the machines and of everything that fires a target list.
+// A bridge is a rectangle of cells from its own, extending (dir) right,
+// left, down or up; mode 0 solid, 1 pushing, 2 cover; stay: cells that stay
+// out when retracted; loose: wall-side cells that are not solid; hold: a
+// blocked start that no firing cancels; sound class; slow: half speed; out:
+// it starts extended.
+const object_field fields[] = {
+    {"target", {lever, plate, logic_gate, target, nim}, 0, 0, count_target, link_any, join_target, room_for_target,
+     "more than 20 targets"},
+    {"a", {logic_gate}, 0, 0, nullptr, link_any, [](level_object& o, int t) { o.params[0] = t; }},
+    {"b", {logic_gate}, 0, 0, nullptr, link_any, [](level_object& o, int t) { o.params[1] = t; }},
+    {"reverse", {lever, plate, logic_gate, target, nim}, 0, 1,
+     [](level_object& o, int v) { o.reverse = static_cast<uint8_t>(v); }},
+    {"mode", {lever, plate}, 0, 3, [](level_object& o, int v) { (o.kind == lever ? o.subtype : o.effect) = v; }},
+    {"uses", {lever, plate}, 0, 1000, [](level_object& o, int v) { o.counter2 = v; }},
+    {"timer", {lever, plate}, 1, 100000, [](level_object& o, int v) { o.timer_reset = static_cast<float>(v); }},
+    {"side", {plate}, 3, 6, [](level_object& o, int v) { o.subtype = v; }},
+    {"class", {plate}, 0, 5, [](level_object& o, int v) { o.params[0] = v; }},
+    {"quiet_release", {plate}, 0, 1, [](level_object& o, int v) { o.deco_params[2] = v; }},
+    {"silent", {plate, lift, gate}, 0, 1, [](level_object& o, int v) { o.passive = static_cast<uint8_t>(v); }},
+    {"down", {lift}, 0, 1, [](level_object& o, int v) { o.state = v ? 2 : 1; }},
+    {"width", {conveyor}, 1, level::level_width, set_belt_width, link_none, nullptr, fits_across, off_grid},
+    {"left", {conveyor, laser, gate}, 0, 1,
+     [](level_object& o, int v) {
+         o.subtype = v ? -1 : 1;
+         set_running_element(o);
+     }},
+    {"on", {conveyor}, 0, 1,
+     [](level_object& o, int v) {
+         o.effect = v;
+         o.state = v ? 0 : 2;
+         set_running_element(o);
+     }},
+    // A light on at the start: the level starts dark.
+    {"on", {laser, gate, light}, 0, 1, [](level_object& o, int v) { o.on = static_cast<uint8_t>(v); }},
+    {"on", {magnet}, 0, 1, [](level_object& o, int v) { o.triggered = static_cast<uint8_t>(v); }},
+    {"type", {logic_gate}, 1, 5, [](level_object& o, int v) { o.subtype = v; }},
+    {"sample", {emitter}, 0, 255, [](level_object& o, int v) { o.subtype = v; }},
+    {"w", {bridge}, 1, level::level_width, set_bridge_width, link_none, nullptr, fits_across, off_grid},
+    {"h", {bridge}, 1, level::level_height, set_bridge_height, link_none, nullptr, fits_down, off_grid},
+    {"dir", {bridge}, 1, 4, [](level_object& o, int v) { o.subtype = v; }},
+    {"mode", {bridge}, 0, 2, [](level_object& o, int v) { o.target_count = v; }},
+    {"stay", {bridge}, 0, level::level_width, [](level_object& o, int v) { o.params[0] = v; }},
+    {"loose", {bridge}, 0, level::level_width, [](level_object& o, int v) { o.params[1] = v; }},
+    {"hold", {bridge}, 0, 1, [](level_object& o, int v) { o.params[2] = v; }},
+    {"sound", {bridge}, 0, 3, [](level_object& o, int v) { o.params[3] = v; }},
+    {"slow", {bridge}, 0, 1, [](level_object& o, int v) { o.toggle_a = o.toggle_b = v; }},
+    {"out", {bridge}, 0, 1, [](level_object& o, int v) { o.state = v ? 6 : 5; }},
+};
 
 }  // namespace
 
@@ -119,94 +181,6 @@ void set_machine_look(level::level_object& o)
     }
 }
 
-bool set_machine_field(level::level_object& o, const std::string& name, int v, std::string* why)
-{
-    const int32_t k = o.kind;
-    const bool flag = v == 0 || v == 1;
-    const bool lever = k == level::kind_lever, plate = k == level::kind_plate;
-    auto bad = [&](const char* what) {
-        *why = what;
-        return false;
-    };
-    if (name == "target") {
-        if (k == level::kind_lever || k == level::kind_plate || k == level::kind_logic_gate) return true;
-        return bad("only levers, plates and logic gates have targets");
-    }
-    if (name == "a" || name == "b") return k == level::kind_logic_gate ? true : bad("only logic gates have sources");
-    if (name == "reverse" && (lever || plate || k == level::kind_logic_gate) && flag) {
-        o.reverse = static_cast<uint8_t>(v);
-        return true;
-    }
-    if ((lever || plate) && name == "mode" && in(v, 0, 3)) {
-        (lever ? o.subtype : o.effect) = v;
-        return true;
-    }
-    if ((lever || plate) && name == "uses" && in(v, 0, 1000)) {
-        o.counter2 = v;
-        return true;
-    }
-    if ((lever || plate) && name == "timer" && in(v, 1, 100000)) {
-        o.timer_reset = static_cast<float>(v);
-        return true;
-    }
-    if (plate && name == "side" && in(v, 3, 6)) {
-        o.subtype = v;
-        return true;
-    }
-    if (plate && name == "class" && in(v, 0, 5)) {
-        o.params[0] = v;
-        return true;
-    }
-    if (plate && name == "quiet_release" && flag) {
-        o.deco_params[2] = v;
-        return true;
-    }
-    if ((plate || k == level::kind_lift || k == level::kind_one_way_gate) && name == "silent" && flag) {
-        o.passive = static_cast<uint8_t>(v);
-        return true;
-    }
-    if (k == level::kind_lift && name == "down" && flag) {
-        o.state = v ? 2 : 1;
-        return true;
-    }
-    if (k == level::kind_conveyor && name == "width" && in(v, 1, level::level_width - o.cell_x)) {
-        o.width = v * level::cell_px;
-        o.cell2_x = o.cell_x + v - 1;
-        return true;
-    }
-    if ((k == level::kind_conveyor || k == level::kind_laser || k == level::kind_one_way_gate) && name == "left" &&
-        flag) {
-        o.subtype = v ? -1 : 1;
-        if (k == level::kind_one_way_gate) o.anim[level::anim_run] = o.subtype;
-        return true;
-    }
-    if (k == level::kind_conveyor && name == "on" && flag) {
-        o.effect = v;
-        o.state = v ? 0 : 2;
-        return true;
-    }
-    if ((k == level::kind_laser || k == level::kind_one_way_gate) && name == "on" && flag) {
-        o.on = static_cast<uint8_t>(v);
-        return true;
-    }
-    if (k == level::kind_magnet && name == "on" && flag) {
-        o.triggered = static_cast<uint8_t>(v);
-        return true;
-    }
-    if (k == level::kind_bridge) return set_bridge_field(o, name, v, why);
-    if (k == level::kind_light && name == "on" && flag) {
-        o.on = static_cast<uint8_t>(v);  // on at the start: the level starts dark
-        return true;
-    }
-    if (k == level::kind_logic_gate && name == "type" && in(v, 1, 5)) {
-        o.subtype = v;
-        return true;
-    }
-    if (k == level::kind_sound_emitter && name == "sample" && in(v, 0, 255)) {
-        o.subtype = v;
-        return true;
-    }
-    return bad("not a field of this object, or out of its range");
-}
+std::span<const object_field> machine_fields() { return fields; }
 
 }  // namespace mkdata

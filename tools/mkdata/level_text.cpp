@@ -1,7 +1,9 @@
 // Reading the text form of a level and of an episode.
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "platform/system/system.h"
@@ -34,6 +36,21 @@ int terrain_of(char c)
     default: return -1;
     }
 }
+
+// The words that start a line of a level other than an object's.
+enum line_word { line_map, line_title, line_hint, line_keys, line_wrong, line_character, line_words };
+const char* const line_word_names[line_words] = {"map", "title", "hint", "keys", "wrong", "character"};
+
+int line_word_of(const std::string& word)
+{
+    for (int k = 0; k < line_words; k++)
+        if (word == line_word_names[k]) return k;
+    return -1;
+}
+
+// The lines of episode.txt.
+enum episode_word { episode_number, episode_environment, episode_levels, episode_words };
+const char* const episode_word_names[episode_words] = {"episode", "environment", "levels"};
 
 // The object ranges of the table, in the order the file stores them.
 enum object_group { group_block, group_machine, group_static, group_decoration };
@@ -116,7 +133,7 @@ material_look look_of(int32_t material)
     }
 }
 
-void set_material(level::level_object& o, int32_t material)
+void set_material(level::level_object& o, int material)
 {
     const material_look l = look_of(material);
     o.subtype = material;
@@ -127,6 +144,59 @@ void set_material(level::level_object& o, int32_t material)
     o.anim[level::anim_frame_count] = l.frames;
     o.anim[level::anim_period] = l.period;
     o.anim[level::anim_run] = l.frames > 0 ? 1 : 0;
+}
+
+// The fields of the other kinds. A toggle wall's output is where it gives
+// back a block it takes in; that output's generator sets the block's
+// material (option, and the options firing in reverse cycles through).
+constexpr int32_t teleport_a = level::kind_teleport_a, teleport_b = level::kind_teleport_b,
+                  toggle_wall = level::kind_toggle_wall, plant = level::kind_plant, generator = level::kind_generator;
+
+void join_first(level::level_object& o, int index) { o.targets[0] = static_cast<uint8_t>(index); }
+
+const object_field plain_fields[] = {
+    {"partner", {teleport_a, teleport_b}, 0, 0, nullptr, link_own_kind, join_first},
+    {"material", {level::kind_block}, 0, 15, set_material},
+    {"machine", {level::kind_u_catcher}, 0, 0, nullptr, level::kind_frame, join_first},
+    {"output", {toggle_wall}, 0, 0, nullptr, plant, join_first},
+    {"generator", {plant}, 0, 0, nullptr, generator, join_first},
+    {"vertical", {toggle_wall}, 0, 1, [](level::level_object& o, int v) { o.subtype = v; }},
+    {"on", {toggle_wall, generator}, 0, 1, [](level::level_object& o, int v) { o.on = static_cast<uint8_t>(v); }},
+    {"option", {generator}, 0, 9, [](level::level_object& o, int v) { o.params[0] = v; }},
+    {"offer", {generator}, 0, 8, [](level::level_object& o, int v) { o.targets[10 + v] = 1; }},
+};
+
+bool takes(const object_field& f, int32_t kind)
+{
+    for (int32_t k : f.kinds) {
+        if (k == 0) return false;
+        if (k == kind) return true;
+    }
+    return false;
+}
+
+std::array<std::span<const object_field>, 3> field_tables() { return {plain_fields, machine_fields(), shot_fields()}; }
+
+// The field NAME of an object of KIND; nullptr when it has none.
+const object_field* field_of(int32_t kind, const std::string& name)
+{
+    for (std::span<const object_field> table : field_tables())
+        for (const object_field& f : table)
+            if (name == f.name && takes(f, kind)) return &f;
+    return nullptr;
+}
+
+// The fields an object of KIND takes, for a message.
+std::string fields_of(int32_t kind)
+{
+    std::string names;
+    for (std::span<const object_field> table : field_tables())
+        for (const object_field& f : table)
+            if (takes(f, kind) && names.find(std::string(" ") + f.name + ",") == std::string::npos)
+                names += std::string(" ") + f.name + ",";
+    if (names.empty()) return "it has no fields";
+    names.pop_back();
+    return "its fields are" + names;
 }
 
 // Pictures of the objects drawn from the in-level atlas (anim.vkg).
@@ -264,8 +334,8 @@ struct pending_link {
     size_t line;
     int object;
     int target;
-    int32_t kind;       // the kind the target must have
-    std::string field;  // as written
+    int32_t kind;  // the kind the target must have, or link_any
+    const object_field* field;
 };
 
 }  // namespace
@@ -284,8 +354,9 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
         if (blank_or_comment(line)) continue;
         std::vector<std::string> w = words_of(line);
         const std::string& key = w[0];
+        const int word = line_word_of(key);
 
-        if (key == "map") {
+        if (word == line_map) {
             if (have_map) return r.fail(i, "a second map");
             if (i + map_rows >= r.lines.size()) return r.fail(i, "the map needs 36 rows of 64 characters after it");
             for (int y = 0; y < map_rows; y++) {
@@ -300,13 +371,13 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
             }
             have_map = true;
             i += map_rows;
-        } else if (key == "title" || key == "hint") {
+        } else if (word == line_title || word == line_hint) {
             int lang = w.size() > 1 ? language_of(w[1]) : -1;
             if (lang < 0) return r.fail(i, key + " needs a language, en or cz, then its text");
             std::string text = rest_after(line, 2);
             std::string why;
             if (help_text_fault(text, &why)) return r.fail(i, key + ": " + why);
-            if (key == "title") {
+            if (word == line_title) {
                 if (!out->title[lang].empty()) return r.fail(i, "a second title in " + w[1]);
                 if (text.empty()) return r.fail(i, "an empty title");
                 out->title[lang] = text;
@@ -314,14 +385,14 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 if (out->hints[lang].size() == max_hints) return r.fail(i, "more than 10 hints in " + w[1]);
                 out->hints[lang].push_back(text);
             }
-        } else if (key == "keys" || key == "wrong") {
+        } else if (word == line_keys || word == line_wrong) {
             std::string script = rest_after(line, 1);
             std::string why;
             if (parse_key_script(script, &why).empty()) return r.fail(i, why.empty() ? "an empty key script" : why);
-            std::string& keys = key == "keys" ? out->keys : out->wrong_keys;
+            std::string& keys = word == line_keys ? out->keys : out->wrong_keys;
             if (!keys.empty()) keys += ' ';
             keys += script;
-        } else if (key == "character") {
+        } else if (word == line_character) {
             int c = 0, x = 0, y = 0;
             if (w.size() != 4 || !number_of(w[1], &c) || !number_of(w[2], &x) || !number_of(w[3], &y))
                 return r.fail(i, "character needs its number (1-3) and the cell x y of its upper half");
@@ -375,60 +446,28 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 int value = 0;
                 if (eq == std::string::npos || !number_of(w[f].substr(eq + 1), &value))
                     return r.fail(i, "\"" + w[f] + "\" is not a field=number");
-                const int32_t k = kind->kind;
-                const bool teleport = k == level::kind_teleport_a || k == level::kind_teleport_b;
-                const bool flag = value == 0 || value == 1;
-                std::string why;
-                if (name == "partner" && teleport)
-                    links.push_back({i, index, value, k, "partner"});
-                else if (name == "material" && k == level::kind_block && value >= 0 && value < 16)
-                    set_material(o, value);
-                else if (name == "machine" && k == level::kind_u_catcher)
-                    links.push_back({i, index, value, level::kind_frame, "machine"});
-                else if (name == "output" && k == level::kind_toggle_wall)
-                    links.push_back({i, index, value, level::kind_plant, "output"});
-                else if (name == "generator" && k == level::kind_plant)
-                    links.push_back({i, index, value, level::kind_generator, "generator"});
-                else if (name == "vertical" && k == level::kind_toggle_wall && flag)
-                    o.subtype = value;
-                else if (name == "on" && (k == level::kind_toggle_wall || k == level::kind_generator) && flag)
-                    o.on = static_cast<uint8_t>(value);
-                else if (name == "option" && k == level::kind_generator && value >= 0 && value <= 9)
-                    o.params[0] = value;
-                else if (name == "offer" && k == level::kind_generator && value >= 0 && value <= 8)
-                    o.targets[10 + value] = 1;
-                else if (!(shot_or_game_kind(k) ? set_shot_field(o, name, value, &why)
-                                                 : set_machine_field(o, name, value, &why)))
-                    return r.fail(i, "\"" + w[f] + "\" is not a field of " + key + ": " + why);
-                else if (name == "target" || name == "a" || name == "b") {
-                    if (name == "target" && o.target_count == 20) return r.fail(i, "more than 20 targets");
-                    links.push_back({i, index, value, 0, name == "target" ? "target" : name == "a" ? "a" : "b"});
-                    if (name == "target") o.target_count += 1;
-                } else if (k == level::kind_nim_terminal && nim_lever_slot(name) >= 0) {
-                    links.push_back({i, index, value, level::kind_lever, name});
-                }
+                const object_field* field = field_of(o.kind, name);
+                const std::string refused = "\"" + w[f] + "\" is not a field of " + key + ": ";
+                if (!field) return r.fail(i, refused + fields_of(o.kind));
+                if (field->link == link_none && (value < field->lo || value > field->hi))
+                    return r.fail(i, refused + name + " takes " + std::to_string(field->lo) + " to " +
+                                         std::to_string(field->hi));
+                if (field->fits && !field->fits(o, value)) return r.fail(i, refused + field->misfit);
+                if (field->set) field->set(o, value);
+                if (field->link != link_none)
+                    links.push_back({i, index, value, field->link == link_own_kind ? o.kind : field->link, field});
             }
         }
     }
     size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
     if (!have_map) return r.fail(last, "the level has no map");
     if (!have_character) return r.fail(last, "the level has no character");
-    std::vector<int> targets_set(out->object_count + 1, 0);
     for (const pending_link& l : links) {
-        if (l.target < 1 || l.target > out->object_count || (l.kind != 0 && out->objects[l.target].kind != l.kind))
-            return r.fail(l.line, l.field + "=" + std::to_string(l.target) + " names no object of the kind it needs");
-        level::level_object& o = out->objects[l.object];
-        const std::string field = l.field;
-        if (field == "target")
-            o.targets[targets_set[l.object]++] = static_cast<uint8_t>(l.target);
-        else if (field == "a")
-            o.params[0] = l.target;
-        else if (field == "b")
-            o.params[1] = l.target;
-        else if (nim_lever_slot(field) >= 0)
-            o.anim[nim_lever_slot(field)] = l.target;
-        else
-            o.targets[0] = static_cast<uint8_t>(l.target);
+        const bool named = l.target >= 1 && l.target <= out->object_count;
+        if (!named || (l.kind != link_any && out->objects[l.target].kind != l.kind))
+            return r.fail(l.line, std::string(l.field->name) + "=" + std::to_string(l.target) +
+                                      " names no object of the kind it needs");
+        l.field->join(out->objects[l.object], l.target);
     }
     for (int lang = 0; lang < 2; lang++)
         if (out->title[lang].empty()) return r.fail(last, std::string("the level has no title in ") + (lang ? "cz" : "en"));
@@ -444,15 +483,15 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
         if (blank_or_comment(r.lines[i])) continue;
         std::vector<std::string> w = words_of(r.lines[i]);
         int n = 0;
-        if (w.size() == 2 && w[0] == "levels") {
+        if (w.size() == 2 && w[0] == episode_word_names[episode_levels]) {
             if (w[1].find_first_of("/\\.") != std::string::npos) return r.fail(i, "expected \"levels\" and a folder name");
             out->level_folder = w[1];
             continue;
         }
         if (w.size() != 2 || !number_of(w[1], &n)) return r.fail(i, "expected a word and a number");
-        if (w[0] == "episode" && n >= 1 && n <= 9999)
+        if (w[0] == episode_word_names[episode_number] && n >= 1 && n <= 9999)
             out->number = n;
-        else if (w[0] == "environment" && n >= 1 && n <= 8)
+        else if (w[0] == episode_word_names[episode_environment] && n >= 1 && n <= 8)
             out->environment = n;
         else
             return r.fail(i, "expected \"episode 1..9999\", \"environment 1..8\" or \"levels FOLDER\"");
@@ -460,6 +499,18 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
     size_t last = r.lines.empty() ? 0 : r.lines.size() - 1;
     if (out->number == 0 || out->environment == 0) return r.fail(last, "the episode needs its number and environment");
     return true;
+}
+
+text_form_words text_form_keywords()
+{
+    text_form_words words;
+    words.lines.assign(std::begin(episode_word_names), std::end(episode_word_names));
+    words.lines.insert(words.lines.end(), std::begin(line_word_names), std::end(line_word_names));
+    for (const object_kind& k : object_kinds) words.lines.push_back(k.word);
+    for (std::span<const object_field> table : field_tables())
+        for (const object_field& f : table) words.fields.push_back(f.name);
+    for (const std::string& name : decoration_field_names()) words.fields.push_back(name);
+    return words;
 }
 
 bool utf8_to_cp1250(const std::string& utf8, std::string* out)

@@ -29,9 +29,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mkdata [--loose] [--update-pair] OUT_DIR\n");
         return 2;
     }
-    if (!mkdata::write_data(out)) return 1;
-    if (!mkdata::write_sample_episodes(out)) return 1;
-    if (loose && !(mkdata::write_loose_pictures(out) && mkdata::write_loose_level_layers(out))) return 1;
-    if (update_pair && !mkdata::write_sample_update(out)) return 1;
+    // Each step names what went wrong; the last line says where it stopped.
+    const char* failed = nullptr;
+    if (!mkdata::write_data(out))
+        failed = "the game's data files";
+    else if (!mkdata::write_sample_episodes(out))
+        failed = "the sample episodes";
+    else if (loose && !mkdata::write_loose_pictures(out))
+        failed = "the loose pictures";
+    else if (loose && !mkdata::write_loose_level_layers(mkdata::episode_text_files(), out))
+        failed = "the loose level layers";
+    else if (update_pair && !mkdata::write_sample_update(out))
+        failed = "the sample update";
+    if (failed) {
+        std::fprintf(stderr, "mkdata: stopped: %s could not be made in %s\n", failed, out.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -36,7 +36,11 @@ bool picture_pngs(const std::vector<picture_spec>& list, std::vector<std::vector
                 continue;
             }
             (*pngs)[i] = encode_png(c);
-            if ((*pngs)[i].empty()) ok = false;
+            if ((*pngs)[i].empty()) {
+                std::lock_guard<std::mutex> lock(report);
+                std::fprintf(stderr, "mkdata: %s: cannot encode the picture\n", list[i].name.c_str());
+                ok = false;
+            }
         }
     };
     unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
@@ -59,7 +63,10 @@ bool texture_pack_file(int pack, std::vector<uint8_t>* bytes)
     std::vector<files::pack_picture> pictures;
     for (size_t i = 0; i < list.size(); ++i) {
         files::pack_picture p{list[i].name, files::image_masked_png, 1, random.next(), std::move(pngs[i])};
-        if (!files::scramble_png(p.blob.data(), p.blob.size(), static_cast<uint8_t>(random.next() >> 24))) return false;
+        if (!files::scramble_png(p.blob.data(), p.blob.size(), static_cast<uint8_t>(random.next() >> 24))) {
+            std::fprintf(stderr, "mkdata: %s: cannot mask the picture\n", list[i].name.c_str());
+            return false;
+        }
         pictures.push_back(std::move(p));
     }
     *bytes = files::make_texture_pack(pictures);

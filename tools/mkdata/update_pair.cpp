@@ -59,8 +59,10 @@ bool write_sample_update(const std::string& out_dir)
     std::vector<uint8_t> loading, note;
     if (first_level.layers[0].empty() ||
         !files::scramble_png(first_level.layers[0].data(), first_level.layers[0].size(), 77) ||
-        !masked_png(updated_loading_picture(), 91, &loading) || !masked_png(update_note_picture(), 103, &note))
+        !masked_png(updated_loading_picture(), 91, &loading) || !masked_png(update_note_picture(), 103, &note)) {
+        std::fprintf(stderr, "mkdata: the update's pictures cannot be made\n");
         return false;
+    }
 
     // The generated pictures have stamp 1: the newer loading picture has 2.
     std::vector<files::pack_picture> packs[files::pack_count] = {
