@@ -47,6 +47,9 @@ public:
 
 main_window* window = nullptr;
 Fl_Box* status = nullptr;
+// What the last packing came to; before any, whether there is anything to
+// pack here at all.
+pack_result last_pack = pack_result::packed;
 
 void show_about_box()
 {
@@ -78,17 +81,23 @@ int main_window::handle(int event)
 
 void redraw_window()
 {
-    status->label(pack_status_text(pack_state));
+    status->label(pack_status_text(pack_state, last_pack));
     window->redraw();
 }
 
-void pack() { pack_user_files(); }
+bool pack()
+{
+    last_pack = pack_user_files();
+    return last_pack == pack_result::packed;
+}
 
 void error_box(const char* text)
 {
     fl_message_title("Error");
     fl_alert("%s", text);
 }
+
+void refuse() { error_box(pack_failure_text(last_pack)); }
 
 // The Save dialog until the player gives a name that may be written, or
 // cancels (empty).
@@ -135,7 +144,7 @@ void save()
     window->hide();
 }
 
-const pack_steps window_steps = {redraw_window, pack, save};
+const pack_steps window_steps = {redraw_window, pack, save, refuse};
 
 // One step of the packing after each round of the event loop, as long as
 // steps are due.
@@ -180,7 +189,9 @@ int run_satchel_window()
     Fl_Box line1(5, menu_height + 5, window_width - 10, 15, instructions);
     line1.labelsize(font_size);
     line1.align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-    Fl_Box line2(5, menu_height + 20, window_width - 10, 15, "");
+    // Said at once where there is nothing to pack.
+    if (!user_files_found()) last_pack = pack_result::no_user_files;
+    Fl_Box line2(5, menu_height + 20, window_width - 10, 15, pack_status_text(pack_state, last_pack));
     line2.labelsize(font_size);
     line2.align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
     status = &line2;

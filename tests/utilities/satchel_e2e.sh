@@ -14,12 +14,19 @@
 #   4. in FLTK's own Save dialog, the name of a file that exists: the
 #      overwrite question, No brings the dialog back; the same name again,
 #      Yes: overwritten;
-#   5. Alt+F4 (File > Exit) ends Satchel without packing.
-# Usage: satchel_e2e.sh PATH_TO_SATCHEL PATH_TO_MKDATA PATH_TO_SATCHEL_E2E_TOOL
+#   5. Alt+F4 (File > Exit) ends Satchel without packing;
+#   6. started where there is no data folder: the window says at once that
+#      the user files are missing, and Ctrl+S gives an error box, not the
+#      Save dialog.
+# The window's status line is read off the screen with e2e_inspect and
+# screen_probe (beside it).
+# Usage: satchel_e2e.sh PATH_TO_SATCHEL PATH_TO_MKDATA PATH_TO_SATCHEL_E2E_TOOL PATH_TO_E2E_INSPECT
 set -u
 satchel="$1"
 mkdata="$2"
 tool="$3"
+inspect="$4"
+probe="$(dirname "$inspect")/screen_probe"
 work=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
 game="$work/game"
@@ -36,11 +43,21 @@ echo 'XDG_DOCUMENTS_DIR="$HOME/My Documents"' > "$HOME/.config/user-dirs.dirs"
 
 . "$(dirname "$0")/../support/e2e_steps.sh"
 
+# Starts Satchel in $1 (the game folder when not given).
 start() {
-  (cd "$game" && exec "$satchel") &
+  (cd "${1:-$game}" && exec "$satchel") &
   pid=$!
   focus_window Satchel
 }
+
+# The mean colour, "R G B", of the start of the status line under the
+# instructions (window pixels 5 to 205 across, 45 to 60 down).
+status_colour() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  "$inspect" grab "$work/screen.png" >/dev/null &&
+    "$probe" "$work/screen.png" $(( X + 5 )) $(( Y + 45 )) $(( X + 205 )) $(( Y + 60 ))
+}
+status_written() { local c; c=$(status_colour) && [ "${c%% *}" -lt 240 ]; }
 
 # The success box, closed with Enter, ends Satchel with 0.
 accept_success() {
@@ -125,4 +142,22 @@ wait_exit $pid
 [ "$code" = "0" ] || fail "Alt+F4 ended Satchel with $code"
 [ ! -e "$bundle" ] || fail "Exit packed a bundle"
 echo "ok: Alt+F4 ends Satchel"
+
+# 6. No data folder: said at once, and no Save dialog for a bundle that
+# cannot be made.
+mkdir -p "$work/elsewhere"
+start "$work/elsewhere"
+status_written || fail "the window does not say at once that the user files are missing"
+chord ctrl s
+focus_window Error
+gone "Save file" || fail "the Save dialog was offered without user files"
+press Return
+wait_until 10 gone Error || fail "the error box stays open"
+kill -0 $pid 2>/dev/null || fail "the error box ended Satchel"
+[ -z "$(find "$work/elsewhere" -mindepth 1)" ] || fail "files were made: $(find "$work/elsewhere" -mindepth 1)"
+focus_window Satchel
+chord alt F4
+wait_exit $pid
+[ "$code" = "0" ] || fail "Alt+F4 ended Satchel with $code"
+echo "ok: without a data folder Satchel says so at once and offers no save"
 echo "e2e: all Satchel cases passed"
