@@ -83,6 +83,9 @@ void redraw_window()
 {
     status->label(pack_status_text(pack_state, last_pack));
     window->redraw();
+    // Painted now: the packing that follows holds the event loop until it
+    // is done.
+    Fl::flush();
 }
 
 bool pack()

@@ -3,8 +3,10 @@
 # data with two accounts made by the game's own code, driven with xdotool as
 # a player would. HOME is a folder of the test's own, with a Documents folder
 # named in its user-dirs file.
-#   1. Ctrl+S packs (the bundle in data/opdata is byte for byte the library's)
-#      and opens the Save dialog; Escape cancels it and Satchel stays;
+#   1. Ctrl+S shows "Processing... Please wait." while it packs (the version
+#      file is a pipe that holds the packing until the test feeds it), packs
+#      (the bundle in data/opdata is byte for byte the library's) and opens
+#      the Save dialog; Escape cancels it and Satchel stays;
 #   2. the About box from Alt+/ closes with Enter; Escape does not close
 #      the main window;
 #   3. Ctrl+S again opens only the Save dialog (the bundle is not packed
@@ -57,6 +59,7 @@ status_colour() {
   "$inspect" grab "$work/screen.png" >/dev/null &&
     "$probe" "$work/screen.png" $(( X + 5 )) $(( Y + 45 )) $(( X + 205 )) $(( Y + 60 ))
 }
+status_blank() { [ "$(status_colour)" = "255 255 255" ]; }
 status_written() { local c; c=$(status_colour) && [ "${c%% *}" -lt 240 ]; }
 
 # The success box, closed with Enter, ends Satchel with 0.
@@ -77,10 +80,20 @@ type_name() {
   press Return
 }
 
-# 1. Pack, then cancel the Save dialog.
+# 1. Pack, then cancel the Save dialog. The packing waits for the version
+# file's bytes from the pipe: until then the window shows what it does.
+version="$game/data/opdata/version.vkd"
+cp "$version" "$work/version.vkd"
+rm "$version"
+mkfifo "$version"
 start
+status_blank || fail "the status line is not empty before the command"
 chord ctrl s
+wait_until 10 status_written || fail "\"Processing... Please wait.\" is not shown while packing"
+timeout 10 sh -c 'cat "$1" > "$2"' feed "$work/version.vkd" "$version" || fail "the packing did not read the version file"
 focus_window "Save file"
+rm "$version"
+cp "$work/version.vkd" "$version"
 cmp "$work/reference.vkp" "$bundle" || fail "the packed bundle differs from the library's"
 press Escape
 wait_until 10 gone "Save file" || fail "Escape did not close the Save dialog"
