@@ -13,9 +13,10 @@
 #      again); a name typed without extension, Enter: the copy lands in the
 #      Documents folder as NAME.vkp, byte for byte the library's bundle; the
 #      success box, Enter, and Satchel has ended with 0, the bundle deleted;
-#   4. in FLTK's own Save dialog, the name of a file that exists: the
-#      overwrite question, No brings the dialog back; the same name again,
-#      Yes: overwritten;
+#   4. FLTK's own Save dialog is widened past its 490 pixels, which cut the
+#      file type's name; the name of a file that exists: the overwrite
+#      question, No brings the dialog back; the same name again, Yes:
+#      overwritten;
 #   5. Alt+F4 (File > Exit) ends Satchel without packing;
 #   6. started where there is no data folder: the window says at once that
 #      the user files are missing, and Ctrl+S gives an error box, not the
@@ -61,6 +62,9 @@ status_colour() {
 }
 status_blank() { [ "$(status_colour)" = "255 255 255" ]; }
 status_written() { local c; c=$(status_colour) && [ "${c%% *}" -lt 240 ]; }
+
+# The width of the window last focused.
+window_width() { xdotool getwindowgeometry --shell "$win" | sed -n 's/^WIDTH=//p'; }
 
 # The success box, closed with Enter, ends Satchel with 0.
 accept_success() {
@@ -136,6 +140,8 @@ echo old > "$docs/copy.vkp"
 start
 chord ctrl s
 focus_window "Save file"
+wait_until 10 eval '[ "$(window_width)" -gt 490 ]' ||
+  fail "FLTK's own Save dialog keeps the width that cuts the file type"
 type_name 11 copy
 focus_window "Confirm Save As"
 press Escape  # No
@@ -146,7 +152,7 @@ focus_window "Confirm Save As"
 press Return  # Yes
 accept_success
 cmp "$work/reference.vkp" "$docs/copy.vkp" || fail "the overwritten copy differs from the library's bundle"
-echo "ok: the overwrite question guards an existing file; Yes replaces it"
+echo "ok: FLTK's own Save dialog is wide enough for the file type; the overwrite question guards an existing file; Yes replaces it"
 
 # 5. Exit by its shortcut, nothing packed.
 start

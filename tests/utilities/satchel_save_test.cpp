@@ -185,4 +185,14 @@ TEST(SatchelPackState, AFailedPackingOffersNoSaveAndTheNextCommandPacksAgain)
     EXPECT_EQ(run_command(), "redraw(Processing... Please wait.) pack redraw(Process done.) save ");
 }
 
+TEST(SatchelSaveDialog, FileTypeReadsAsOneLabel)
+{
+    // FLTK's dialogs, GTK's and its own, label a "name\tpattern" type as
+    // the name followed by the pattern in brackets.
+    const std::string type = satchel::bundle_file_type;
+    size_t tab = type.find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    EXPECT_EQ(type.substr(0, tab) + "(" + type.substr(tab + 1) + ")", "Tessmor Lumarindale packed file (*.vkp)");
+}
+
 }  // namespace
