@@ -93,6 +93,10 @@ int run_dispmode_dialog()
     }
     list.value(selected_resolution);
     list.callback([](Fl_Widget* w, void*) { choose_resolution(static_cast<Fl_Choice*>(w)->value()); });
+    // Every pick is a choice, the row already shown too: a stored desktop
+    // size or automatic value shows as 800x600, and picking that row is
+    // how the player asks for 800x600.
+    list.when(FL_WHEN_RELEASE_ALWAYS);
 
     Fl_Return_Button save(dlu_x(31), dlu_y(63), dlu_x(66), dlu_y(16), "Save && Exit");
     save.labelsize(font_size);

@@ -70,6 +70,8 @@ copy_result copy_packed_file(const char* target)
     return copy_result::done;
 }
 
+const char bundle_file_type[] = "Tessmor Lumarindale packed file \t*.vkp";
+
 std::string with_default_extension(const std::string& path)
 {
     size_t name = path.find_last_of('/');

@@ -21,4 +21,9 @@ copy_result copy_packed_file(const char* target);
 // The name with ".vkp" added when its last part has no extension.
 std::string with_default_extension(const std::string& path);
 
+// The Save dialog's file type as FLTK takes it, "name\tpattern". Its
+// dialogs, GTK's and its own, show it as the name, then the pattern in
+// brackets: the name's last space keeps the two apart.
+extern const char bundle_file_type[];
+
 }  // namespace satchel

@@ -2,14 +2,18 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "satchel/bundle_copy.h"
@@ -28,6 +32,7 @@ constexpr int menu_height = 25;
 constexpr Fl_Fontsize font_size = 13;
 
 const char instructions[] = "Pack and save Tessmor Lumarindale user files by menu: File > Pack and Save (or Ctrl+S).";
+const char save_title[] = "Save file";
 
 // The About box is laid out in dialog units of an 8-point dialog font: a unit
 // is a quarter of its average character width (6 pixels) across and an eighth
@@ -47,6 +52,9 @@ public:
 
 main_window* window = nullptr;
 Fl_Box* status = nullptr;
+// What the last packing came to; before any, whether there is anything to
+// pack here at all.
+pack_result last_pack = pack_result::packed;
 
 void show_about_box()
 {
@@ -78,16 +86,56 @@ int main_window::handle(int event)
 
 void redraw_window()
 {
-    status->label(pack_status_text(pack_state));
+    status->label(pack_status_text(pack_state, last_pack));
     window->redraw();
+    // Painted now: the packing that follows holds the event loop until it
+    // is done.
+    Fl::flush();
 }
 
-void pack() { pack_user_files(); }
+bool pack()
+{
+    last_pack = pack_user_files();
+    return last_pack == pack_result::packed;
+}
 
 void error_box(const char* text)
 {
     fl_message_title("Error");
     fl_alert("%s", text);
+}
+
+void refuse() { error_box(pack_failure_text(last_pack)); }
+
+// The first list of a window's widgets, searched depth first.
+Fl_Choice* first_list(Fl_Group* group)
+{
+    for (int i = 0; i < group->children(); i++) {
+        Fl_Widget* child = group->child(i);
+        if (auto* list = dynamic_cast<Fl_Choice*>(child)) return list;
+        if (Fl_Group* inner = child->as_group())
+            if (Fl_Choice* list = first_list(inner)) return list;
+    }
+    return nullptr;
+}
+
+// FLTK's own Save dialog (where GTK's is not to be had) shows the file type
+// in a list too narrow for it: once the dialog is up, it is widened until
+// the type reads whole. GTK's dialog is no FLTK window and is left alone.
+void fit_file_type(void*)
+{
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w == window || !w->label() || std::strcmp(w->label(), save_title) != 0) continue;
+        Fl_Choice* list = first_list(w);
+        if (!list || !list->text()) return;
+        // The text, the room the list keeps left of it and its arrow.
+        constexpr int list_margin = 36;
+        fl_font(list->textfont(), list->textsize());
+        int wanted = static_cast<int>(fl_width(list->text())) + list_margin;
+        int grow = std::min(wanted - list->w(), Fl::w() - w->w());
+        if (grow > 0) w->resize(std::max(0, w->x() - grow / 2), w->y(), w->w() + grow, w->h());
+        return;
+    }
 }
 
 // The Save dialog until the player gives a name that may be written, or
@@ -98,14 +146,17 @@ std::string ask_target()
     std::string name = "VK_userdata";
     for (;;) {
         Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-        chooser.title("Save file");
-        chooser.filter("Tessmor Lumarindale packed file\t*.vkp");
+        chooser.title(save_title);
+        chooser.filter(bundle_file_type);
         chooser.directory(folder.c_str());
         // In full: FLTK's own dialog takes a bare name as one in the current
         // folder, not in the dialog's.
         std::string preset = folder + "/" + name;
         chooser.preset_file(preset.c_str());
-        if (chooser.show() != 0 || !chooser.filename() || !chooser.filename()[0]) return "";
+        Fl::add_timeout(0.0, fit_file_type);
+        int shown = chooser.show();
+        Fl::remove_timeout(fit_file_type);
+        if (shown != 0 || !chooser.filename() || !chooser.filename()[0]) return "";
         // The default extension is added before the overwrite question, so
         // the question is asked of the file that will be written.
         std::string target = with_default_extension(chooser.filename());
@@ -135,7 +186,7 @@ void save()
     window->hide();
 }
 
-const pack_steps window_steps = {redraw_window, pack, save};
+const pack_steps window_steps = {redraw_window, pack, save, refuse};
 
 // One step of the packing after each round of the event loop, as long as
 // steps are due.
@@ -180,7 +231,9 @@ int run_satchel_window()
     Fl_Box line1(5, menu_height + 5, window_width - 10, 15, instructions);
     line1.labelsize(font_size);
     line1.align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-    Fl_Box line2(5, menu_height + 20, window_width - 10, 15, "");
+    // Said at once where there is nothing to pack.
+    if (!user_files_found()) last_pack = pack_result::no_user_files;
+    Fl_Box line2(5, menu_height + 20, window_width - 10, 15, pack_status_text(pack_state, last_pack));
     line2.labelsize(font_size);
     line2.align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
     status = &line2;

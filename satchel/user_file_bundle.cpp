@@ -11,6 +11,7 @@
 
 namespace satchel {
 
+const char bundle_folder[] = "data\\opdata";
 const char bundle_path[] = "data\\opdata\\data.vkp";
 const char version_path[] = "data\\opdata\\version.vkd";
 const char accounts_path[] = "data\\opdata\\udata.vkd";
@@ -38,11 +39,17 @@ void put_u16(uint8_t* out, uint16_t value)
     out[1] = static_cast<uint8_t>(value >> 8);
 }
 
-bool write_bundle(const uint8_t* bytes, size_t size)
+// No bundle was made: an older one must not stay to be saved in its place.
+pack_result drop_old_bundle()
 {
-    if (sys::write_file_atomic(bundle_path, bytes, size)) return true;
     sys::remove_file(bundle_path);
-    return false;
+    return sys::file_exists(bundle_path) ? pack_result::old_bundle_left : pack_result::not_written;
+}
+
+pack_result write_bundle(const uint8_t* bytes, size_t size)
+{
+    if (sys::write_file_atomic(bundle_path, bytes, size)) return pack_result::packed;
+    return drop_old_bundle();
 }
 
 // Fills groups from the file, 33 bytes at a time from its start, reading at
@@ -88,10 +95,13 @@ void transcode_group(const char field[33], bundle_group* group)
         group->position[k] = low_byte(files::find_triple(files::codec_tables[table], field, 3 + 3 * k));
 }
 
-bool pack_user_files()
+bool user_files_found() { return sys::directory_exists(bundle_folder); }
+
+pack_result pack_user_files()
 {
     bundle_users = 0;
     bundle_episodes = 0;
+    if (!user_files_found()) return pack_result::no_user_files;
     int64_t accounts_size = sys::file_size(accounts_path);
     if (accounts_size >= min_accounts_size) {
         int64_t users = (accounts_size - files::accounts_header_size) / files::account_record_size;
@@ -121,15 +131,9 @@ bool pack_user_files()
     const int64_t users = bundle_users;
     const int64_t count = 2 + users * (3 + files::stats_fields_per_account * static_cast<int64_t>(bundle_episodes));
     const uint64_t size = bundle_header_size + static_cast<uint64_t>(count) * sizeof(bundle_group);
-    if (size > SIZE_MAX) {
-        sys::remove_file(bundle_path);
-        return false;
-    }
+    if (size > SIZE_MAX) return drop_old_bundle();
     auto* bytes = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
-    if (!bytes) {
-        sys::remove_file(bundle_path);
-        return false;
-    }
+    if (!bytes) return drop_old_bundle();
     std::memcpy(bytes, header, sizeof header);
     auto* groups = reinterpret_cast<bundle_group*>(bytes + bundle_header_size);
 
@@ -142,9 +146,9 @@ bool pack_user_files()
         episode_stats_path(e, path, sizeof path);
         next = pack_file(path, -1, groups, next, count);
     }
-    bool ok = write_bundle(bytes, static_cast<size_t>(size));
+    pack_result result = write_bundle(bytes, static_cast<size_t>(size));
     std::free(bytes);
-    return ok;
+    return result;
 }
 
 }  // namespace satchel

@@ -8,6 +8,7 @@
 
 namespace satchel {
 
+extern const char bundle_folder[];
 extern const char bundle_path[];
 extern const char version_path[];
 extern const char accounts_path[];
@@ -36,10 +37,22 @@ extern uint16_t bundle_episodes;
 // The 33 characters of a field as a bundle_group.
 void transcode_group(const char field[33], bundle_group* group);
 
+// What a packing came to.
+enum class pack_result {
+    packed,           // the bundle is written whole
+    no_user_files,    // no bundle_folder here: not a game folder
+    not_written,      // the bundle cannot be made, and none is left
+    old_bundle_left,  // the bundle cannot be made, nor an older one removed
+};
+
+// Whether the current folder holds the game's user files: bundle_folder,
+// where the version and accounts files live and the bundle is written.
+bool user_files_found();
+
 // Packs the user files of the game in the current folder into bundle_path,
-// through a temporary file that replaces it only once written whole. False
-// when the bundle cannot be made; no bundle is left then, so an older one
-// can never pass for this one.
-bool pack_user_files();
+// through a temporary file that replaces it only once written whole. When
+// the bundle cannot be made an older one is removed, so that it cannot pass
+// for this one; the result says when even that failed.
+pack_result pack_user_files();
 
 }  // namespace satchel

@@ -5,6 +5,7 @@
 #      becomes 17 (2560x1440) and no other byte changes;
 #   2. stored automatic (255): Save & Exit without touching the list leaves
 #      the file as it was; stored desktop size (254) and a row picked: written;
+#      stored automatic and the 800x600 already shown picked: written as 0;
 #   3. a row picked, then Escape: nothing written;
 #   4. the sibling game's file: the list ends at row 18;
 #   5. the About box opens from its button and closes with Enter;
@@ -76,7 +77,12 @@ start three
 pick_down 1
 finish Return
 [ "$(byte11 "$work/three/data/opdata/setting.vkd")" = "1" ] || fail "a picked row did not replace 254"
-echo "ok: an untouched save keeps 255; a picked row replaces 254"
+make_folder three_b data/opdata/setting.vkd 255
+start three_b
+pick_down 0
+finish Return
+[ "$(byte11 "$work/three_b/data/opdata/setting.vkd")" = "0" ] || fail "picking the 800x600 shown did not replace 255"
+echo "ok: an untouched save keeps 255; a picked row replaces 254, the row already shown replaces 255"
 
 # 3. Escape after picking a row writes nothing.
 make_folder four data/opdata/setting.vkd 15

@@ -20,6 +20,11 @@
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=256"; }
 #endif
 
+namespace satchel {
+// For the messages of failed checks.
+void PrintTo(pack_result result, std::ostream* out) { *out << "pack_result " << static_cast<int>(result); }
+}  // namespace satchel
+
 namespace {
 
 using test_support::read_file;
@@ -94,7 +99,7 @@ TEST_F(SatchelBundleTest, TwoAccountsAndTwoEpisodesComeBackFieldByField)
     // Episode 3 is missing: episode 4 is not counted.
     write_file(stats_file(4), bytes_of(number_field(1)));
 
-    ASSERT_TRUE(satchel::pack_user_files());
+    ASSERT_EQ(satchel::pack_user_files(), satchel::pack_result::packed);
     std::vector<uint8_t> bundle = read_file(bundle_file);
     const size_t groups = 2 + 2 * (3 + 120 * 2);
     ASSERT_EQ(groups, fields.size());
@@ -150,7 +155,7 @@ TEST_F(SatchelBundleTest, NoAccountsGiveTheHeaderAlone)
     // Missing, then shorter than one account.
     for (size_t size : {size_t(0), size_t(131)}) {
         if (size) write_file("data/opdata/udata.vkd", std::vector<uint8_t>(size, 'A'));
-        ASSERT_TRUE(satchel::pack_user_files()) << size;
+        ASSERT_EQ(satchel::pack_user_files(), satchel::pack_result::packed) << size;
         EXPECT_EQ(read_file(bundle_file), header) << size;
         EXPECT_EQ(satchel::bundle_episodes, 0);
     }
@@ -168,7 +173,7 @@ TEST_F(SatchelBundleTest, AccountsAreTakenByWholeRecordsAndShortReadsSkipped)
     std::string first_stats = number_field(77);
     write_file(stats_file(1), bytes_of(first_stats + std::string(20, 'y')));
 
-    ASSERT_TRUE(satchel::pack_user_files());
+    ASSERT_EQ(satchel::pack_user_files(), satchel::pack_result::packed);
     std::vector<uint8_t> bundle = read_file(bundle_file);
     EXPECT_EQ(u16_at(bundle, 3), 2);
     ASSERT_EQ(bundle.size(), 7u + 12u * (2 + 2 * (3 + 120)));
@@ -185,7 +190,7 @@ TEST_F(SatchelBundleTest, UserCountStopsAtWhatItsFieldHolds)
     // modulo 65,536, and the bundle has the groups of 65,535.
     write_file("data/opdata/udata.vkd", {});
     std::filesystem::resize_file("data/opdata/udata.vkd", 33 + 99 * 70000);
-    ASSERT_TRUE(satchel::pack_user_files());
+    ASSERT_EQ(satchel::pack_user_files(), satchel::pack_result::packed);
     std::vector<uint8_t> bundle = read_file(bundle_file);
     EXPECT_EQ(u16_at(bundle, 3), 65535);
     EXPECT_EQ(bundle.size(), 7u + 12u * (2 + 65535u * 3));
@@ -202,14 +207,40 @@ TEST_F(SatchelBundleTest, AnAllocationThatFailsLeavesNoBundle)
     for (int e = 1; e <= 3; e++) write_file(stats_file(e), {});
     // An older bundle must not be taken for this one.
     write_file(bundle_file, {'V', 'K', 'P', 1, 0, 0, 0});
-    EXPECT_FALSE(satchel::pack_user_files());
+    EXPECT_EQ(satchel::pack_user_files(), satchel::pack_result::not_written);
     EXPECT_FALSE(std::filesystem::exists(bundle_file));
+}
+
+TEST_F(SatchelBundleTest, AFailedPackingSaysWhetherAnOlderBundleStays)
+{
+    using satchel::pack_result;
+    // No game folder: nothing is packed, nothing made.
+    EXPECT_EQ(satchel::pack_user_files(), pack_result::no_user_files);
+    EXPECT_FALSE(satchel::user_files_found());
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+
+    // With an older bundle in place: a full disk lets it be removed, a
+    // read-only folder does not, and the answer says so.
+    struct row {
+        sys::file_fault fault;
+        pack_result result;
+        bool old_stays;
+    };
+    for (const row& r : {row{sys::file_fault::disk_full, pack_result::not_written, false},
+                         row{sys::file_fault::read_only, pack_result::old_bundle_left, true}}) {
+        write_file(bundle_file, {'V', 'K', 'P', 1, 0, 0, 0});
+        sys::set_file_fault(r.fault);
+        pack_result result = satchel::pack_user_files();
+        sys::set_file_fault(sys::file_fault::none);
+        EXPECT_EQ(result, r.result) << static_cast<int>(r.fault);
+        EXPECT_EQ(std::filesystem::exists(bundle_file), r.old_stays) << static_cast<int>(r.fault);
+    }
 }
 
 TEST_F(SatchelBundleTest, BundleReplacesAnOlderOneWhole)
 {
     write_file(bundle_file, std::vector<uint8_t>(5000, 9));
-    ASSERT_TRUE(satchel::pack_user_files());
+    ASSERT_EQ(satchel::pack_user_files(), satchel::pack_result::packed);
     EXPECT_EQ(read_file(bundle_file), (std::vector<uint8_t>{'V', 'K', 'P', 0, 0, 0, 0}));
     // No temporary file is left beside it.
     int entries = 0;

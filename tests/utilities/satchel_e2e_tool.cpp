@@ -48,7 +48,7 @@ int make_users(int count, char** names)
 
 int pack(const char* out)
 {
-    if (!satchel::pack_user_files()) return 1;
+    if (satchel::pack_user_files() != satchel::pack_result::packed) return 1;
     std::error_code ec;
     std::filesystem::rename("data/opdata/data.vkp", out, ec);
     return ec ? 1 : 0;

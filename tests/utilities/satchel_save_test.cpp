@@ -132,10 +132,16 @@ TEST_F(SatchelSaveTest, DocumentsFolderFromTheUserDirsFile)
 }
 
 std::string steps_log;
+// What the logged packing comes to.
+satchel::pack_result packing = satchel::pack_result::packed;
 const satchel::pack_steps logging_steps = {
-    [] { steps_log += "redraw(" + std::string(satchel::pack_status_text(satchel::pack_state)) + ") "; },
-    [] { steps_log += "pack "; },
+    [] { steps_log += "redraw(" + std::string(satchel::pack_status_text(satchel::pack_state, packing)) + ") "; },
+    [] {
+        steps_log += "pack ";
+        return packing == satchel::pack_result::packed;
+    },
     [] { steps_log += "save "; },
+    [] { steps_log += "refuse(" + std::string(satchel::pack_failure_text(packing)) + ") "; },
 };
 
 // Requests the command and runs the steps until none is due.
@@ -151,6 +157,7 @@ std::string run_command()
 TEST(SatchelPackState, FirstCommandPacksLaterOnesOnlySave)
 {
     satchel::pack_state = satchel::pack_idle;
+    packing = satchel::pack_result::packed;
     EXPECT_EQ(run_command(), "redraw(Processing... Please wait.) pack redraw(Process done.) save ");
     EXPECT_EQ(satchel::pack_state, satchel::pack_done);
     EXPECT_EQ(run_command(), "redraw(Process done.) save ");
@@ -165,6 +172,27 @@ TEST(SatchelPackState, FirstCommandPacksLaterOnesOnlySave)
     EXPECT_FALSE(satchel::advance_pack_state(logging_steps));
     EXPECT_EQ(steps_log, "redraw(Processing... Please wait.) pack redraw(Process done.) save ");
     EXPECT_STREQ(satchel::pack_status_text(satchel::pack_idle), "");
+}
+
+TEST(SatchelPackState, AFailedPackingOffersNoSaveAndTheNextCommandPacksAgain)
+{
+    satchel::pack_state = satchel::pack_idle;
+    packing = satchel::pack_result::old_bundle_left;
+    const std::string why = "Can't write packed file. Can't remove the old one.";
+    EXPECT_EQ(run_command(), "redraw(Processing... Please wait.) pack redraw(" + why + ") refuse(" + why + ") ");
+    EXPECT_EQ(satchel::pack_state, satchel::pack_idle);
+    packing = satchel::pack_result::packed;
+    EXPECT_EQ(run_command(), "redraw(Processing... Please wait.) pack redraw(Process done.) save ");
+}
+
+TEST(SatchelSaveDialog, FileTypeReadsAsOneLabel)
+{
+    // FLTK's dialogs, GTK's and its own, label a "name\tpattern" type as
+    // the name followed by the pattern in brackets.
+    const std::string type = satchel::bundle_file_type;
+    size_t tab = type.find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    EXPECT_EQ(type.substr(0, tab) + "(" + type.substr(tab + 1) + ")", "Tessmor Lumarindale packed file (*.vkp)");
 }
 
 }  // namespace
