@@ -23,9 +23,12 @@ extern uint8_t show_steps;
 extern uint8_t show_best;
 extern uint8_t show_time;
 
-// Message ids the mechanics start.
+// Message ids the mechanics start. The function keys' ids follow, 5 to
+// last_message_id: saved, loaded, slot already used, slot empty and
+// position not saved, four slots each.
 constexpr int32_t message_completed = 1;
 constexpr int32_t message_collect_first = 2;
+constexpr int32_t last_message_id = 24;
 
 struct message_record {
     uint8_t shown;

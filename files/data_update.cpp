@@ -24,6 +24,10 @@ namespace {
 constexpr size_t max_rebuild_levels = 999;
 constexpr int32_t max_episodes = 9999;  // the folder names have four digits
 const char pack_temp_path[] = "data\\graphic\\pack.tmp";
+// The level update while its results are being reset: it is moved here once
+// its episodes are rebuilt and removed once the resets are made, so that
+// what comes after (the packs) can be tried again without resetting again.
+const char level_update_applying_path[] = "data\\opdata\\update_data1.run";
 
 // The installed packs, reopened, with their unmasked directories.
 texture_pack update_pack_table[pack_count];
@@ -357,6 +361,12 @@ bool plan_level_updates(update_run* run)
         log_refused(level_update_path, why);
         return false;
     }
+    if (update.skipped > 0) {
+        char what[160];
+        snprintf(what, sizeof what, "skips the records of episodes that are not installed: %d",
+                 static_cast<int>(update.skipped));
+        log_update(level_update_path, what);
+    }
     for (const update_level_record& r : update.records) {
         if (run->installed_version < r.reset_version) run->resets.push_back(r);
         if (run->installed_version < r.graphics_version) run->rebuild_list.push_back(r);
@@ -403,10 +413,51 @@ void reset_level(const update_level_record& r, bool* listed)
     if (fd >= 0) sys::file_close(fd);
 }
 
+// With its episodes in place the level update resets the levels' results,
+// once: it moves aside first, so an installation that cannot record that it
+// is done resets nothing, and it goes for good once the resets are made.
+bool finish_level_update(const update_run& run)
+{
+    if (!sys::replace_file(level_update_path, level_update_applying_path)) {
+        log_update(level_update_path, "stopped: it cannot be marked as applied; tried again at the next start");
+        return false;
+    }
+    bool listed = false;
+    for (const update_level_record& r : run.resets) reset_level(r, &listed);
+    // The cached level picture may show layers that have changed.
+    cached_level_key = -1;
+    save_settings();
+    if (!sys::remove_file_durably(level_update_applying_path))
+        log_update(level_update_applying_path, "could not be removed; the level resets are made again at the next start");
+    return true;
+}
+
+// A start that stopped among the resets left the level update aside: it is
+// applied again whole. One that a newer update has come over is dropped.
+void recover_level_update()
+{
+    if (!sys::file_exists(level_update_applying_path)) return;
+    if (sys::file_exists(level_update_path))
+        sys::remove_file(level_update_applying_path);
+    else
+        sys::replace_file(level_update_applying_path, level_update_path);
+}
+
+// The temporary files of a rebuild that was stopped on its way; a rebuild
+// truncates them anyway, but an update that is not run again would leave
+// them for good.
+void remove_stale_temporaries()
+{
+    if (sys::file_exists(pack_temp_path)) sys::remove_file(pack_temp_path);
+    for (int32_t episode = 1; episode <= max_episodes && episode_exists(episode); ++episode) {
+        char path[80], temp[80];
+        layer_file_paths(episode, path, temp);
+        if (sys::file_exists(temp)) sys::remove_file(temp);
+    }
+}
+
 void apply_checked_update(update_run* run, uint32_t program_version)
 {
-    bool listed = false;
-    for (const update_level_record& r : run->resets) reset_level(r, &listed);
     int32_t total = run->pack_steps + 10 * static_cast<int32_t>(run->episodes.size());
     for (int32_t episode : run->episodes) {
         fill_episode_rows(episode, run->rebuild_list);
@@ -418,19 +469,14 @@ void apply_checked_update(update_run* run, uint32_t program_version)
             return;
         }
     }
-    if (run->level_file >= 0) {
-        // The cached level picture may show layers that have changed.
-        cached_level_key = -1;
-        save_settings();
-    }
+    if (run->level_file >= 0 && !finish_level_update(*run)) return;
     if (run->pack_steps > 0 && !rebuild_texture_packs(run->pack_file, 10 * static_cast<int32_t>(run->episodes.size()), total)) {
         log_update(pack_update_path, "stopped: a texture pack could not be rewritten; tried again at the next start");
         return;
     }
-    bool levels = run->level_file >= 0, packs = run->pack_file >= 0;
+    bool packs = run->pack_file >= 0;
     close_run(run);
-    // Only now that every rebuilt file is in place do the update files go.
-    if (levels) sys::remove_file(level_update_path);
+    // Only now that every rebuilt pack is in place does the pack update go.
     if (packs) sys::remove_file(pack_update_path);
     write_data_version(program_version);
 }
@@ -500,6 +546,8 @@ void apply_data_update(uint32_t program_version, const update_display& hooks)
     display = hooks;
     steps_done = 0;
     step_drawn = false;
+    remove_stale_temporaries();
+    recover_level_update();
     update_run run;
     run.installed_version = read_data_version();
     bool levels = sys::file_exists(level_update_path), packs = sys::file_exists(pack_update_path);

@@ -7,9 +7,12 @@
 // Both update files are checked whole before anything installed is touched;
 // a damaged one is left in place for a later start with a line in the error
 // log. Every rebuilt file is written under a temporary name, flushed and
-// renamed over the old one, and the update files go only once every rebuilt
-// file is in place: a start that stops at any moment leaves each file whole,
-// old or new, and the next start applies the update again.
+// renamed over the old one: a start that stops at any moment leaves each
+// file whole, old or new. The level update goes once its episodes are
+// rebuilt and the levels' results and saved positions reset, before the
+// packs are rebuilt; the pack update goes once the packs are in place. A
+// start that stops, or a rebuild that fails, leaves what is not done for the
+// next start, and no level is reset twice.
 #include <cstdint>
 
 namespace files {

@@ -14,8 +14,6 @@ namespace files {
 
 namespace {
 
-constexpr int32_t highest_message_id = 20;
-
 void log_line(const char* text) { shell::log_error(1, text); }
 
 void log_record(const char* path, int64_t offset, const char* what)
@@ -73,7 +71,7 @@ const char* globals_fault(const level_globals_block& g, int32_t episode, int32_t
     for (int i = 0; i < level::grid_cells; ++i)
         if (g.object_grid[i] >= level::max_objects || g.static_object_grid[i] >= level::max_objects)
             return "object grid entry out of range";
-    if (g.level_message.id < 0 || g.level_message.id > highest_message_id) return "message out of range";
+    if (g.level_message.id < 0 || g.level_message.id > frame::last_message_id) return "message out of range";
     for (const level::projectile& p : g.projectiles) {
         if (!p.active) continue;
         if (p.px_y < 0 || p.px_y >= level::level_height * level::cell_px) return "projectile row off the grid";

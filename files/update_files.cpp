@@ -38,6 +38,7 @@ bool read_update_version(const char* path, uint32_t* version)
 bool read_level_update(int fd, int32_t episodes, level_update_file* out, const char** why)
 {
     out->records.clear();
+    out->skipped = 0;
     out->size = sys::file_seek(fd, 0, sys::seek_end);
     int32_t count = 0;
     if (out->size < level_update_header_size || !read_at(fd, 4, &count, sizeof count)) {
@@ -57,8 +58,8 @@ bool read_level_update(int fd, int32_t episodes, level_update_file* out, const c
         return false;
     }
     for (const update_level_record& r : out->records) {
-        if (r.level < 0 || r.level / 10 + 1 > episodes) {
-            *why = "a record names a level of no installed episode";
+        if (r.level < 0) {
+            *why = "a record names a negative level";
             return false;
         }
         if (r.data_offset == 0) continue;  // no new layers: the sizes are not read
@@ -69,6 +70,10 @@ bool read_level_update(int fd, int32_t episodes, level_update_file* out, const c
             return false;
         }
     }
+    // An update made for more episodes than are installed: the others' records stand.
+    const size_t all = out->records.size();
+    std::erase_if(out->records, [episodes](const update_level_record& r) { return r.level / 10 + 1 > episodes; });
+    out->skipped = static_cast<int32_t>(all - out->records.size());
     return true;
 }
 

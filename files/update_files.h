@@ -42,12 +42,14 @@ bool read_update_version(const char* path, uint32_t* version);
 
 struct level_update_file {
     int64_t size = 0;
-    std::vector<update_level_record> records;
+    std::vector<update_level_record> records;  // of installed episodes
+    int32_t skipped = 0;  // records of levels in episodes that are not installed
 };
 // Reads the records of update_data1.vku (open in fd) and checks them against
-// the file and the installation: a record count that fits the file, every
-// level in an installed episode (1 .. episodes), new layers inside the file
-// after the records. False, with the reason in *why, on the first fault.
+// the file: a record count that fits the file, no negative level, new layers
+// inside the file after the records. False, with the reason in *why, on the
+// first fault. Records of levels beyond the installed episodes (1 ..
+// episodes) are counted in `skipped` and left out.
 bool read_level_update(int fd, int32_t episodes, level_update_file* out, const char** why);
 
 struct pack_update_file {

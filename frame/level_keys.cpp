@@ -73,7 +73,7 @@ void quick_save_and_load_keys()
             // A save that could not be written leaves the slot free.
             if (!save_position(level::selected_episode, slot)) {
                 save_slot_used[slot] = 0;
-                outcome = slot_outcome::slot_empty;
+                outcome = slot_outcome::save_failed;
             }
         }
     } else if (!load_position(level::selected_episode, slot)) {

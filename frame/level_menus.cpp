@@ -175,16 +175,18 @@ void close_volume_panel()
 
 source_rect message_picture(int32_t id)
 {
-    // Saved, loaded, already used and empty: one picture per slot 1..4.
-    static const source_rect slot_pictures[4][4] = {
+    // Saved, loaded, already used, empty and not saved: one picture per slot
+    // 1..4. The not-saved row lies below the others, at the picture's foot.
+    static const source_rect slot_pictures[5][4] = {
         {{0, 0, 665, 140}, {0, 420, 665, 560}, {665, 0, 1330, 140}, {665, 420, 1330, 560}},
         {{0, 140, 665, 280}, {0, 560, 665, 700}, {665, 140, 1330, 280}, {665, 560, 1330, 700}},
         {{0, 280, 665, 420}, {0, 700, 665, 840}, {665, 280, 1330, 420}, {665, 700, 1330, 840}},
         {{0, 980, 665, 1120}, {0, 1120, 665, 1260}, {665, 980, 1330, 1120}, {665, 1120, 1330, 1260}},
+        {{0, 1260, 665, 1400}, {0, 1400, 665, 1540}, {665, 1260, 1330, 1400}, {665, 1400, 1330, 1540}},
     };
     if (id == message_completed) return {0, 840, 665, 980};
     if (id == message_collect_first) return {665, 840, 1330, 980};
-    if (id >= 5 && id <= 20) return slot_pictures[(id - 5) / 4][(id - 5) % 4];
+    if (id >= 5 && id <= last_message_id) return slot_pictures[(id - 5) / 4][(id - 5) % 4];
     return {0, 0, 0, 0};
 }
 
@@ -286,6 +288,8 @@ void show_slot_message(int32_t request, slot_outcome outcome)
         id = 13 + slot;
     } else if (outcome == slot_outcome::slot_empty) {
         id = 17 + slot;
+    } else if (outcome == slot_outcome::save_failed) {
+        id = 21 + slot;
     } else if (save) {
         sample = audio::sample_position_saved;
     } else {

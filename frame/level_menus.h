@@ -45,9 +45,10 @@ void menu_quit(bool book);
 void menu_restart(bool book);
 // F5..F12 (request 5..12): the message and sound of a quick save or load.
 enum class slot_outcome {
-    done,        // saved, or loaded
-    slot_used,   // a save into a slot already written in this attempt
-    slot_empty,  // no position to load; also a save that could not be written
+    done,         // saved, or loaded
+    slot_used,    // a save into a slot already written in this attempt
+    slot_empty,   // no position to load
+    save_failed,  // the position could not be written
 };
 void show_slot_message(int32_t request, slot_outcome outcome);
 

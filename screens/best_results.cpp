@@ -400,9 +400,11 @@ void show_popups()
         shell::small_font = gfx::font_create("ZELFONT_04", 20, 0, 400, gfx::font_antialiased);
         const int j = column_rows * c + r;
         if ((my >= 80 && my <= 120) || (my >= 470 && my <= 510)) {
-            const int first = j / 10 * 10;
-            popup_figures f = figures_of(first, 10);
-            if (f.total_time != 0) draw_popup(x, y, text().episode_popup, results_page_first + j / 10, f, true);
+            // The second header's band starts in row 9's: both mean the
+            // column's second episode.
+            const int episode = 2 * c + (my >= 470 ? 1 : 0);
+            popup_figures f = figures_of(10 * episode, 10);
+            if (f.total_time != 0) draw_popup(x, y, text().episode_popup, results_page_first + episode, f, true);
         } else {
             popup_figures f = figures_of(j, 1);
             if (f.total_time != 0)

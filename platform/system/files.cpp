@@ -1,7 +1,9 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +74,62 @@ size_t room_on_full_disk(int fd, size_t size)
 }
 
 int64_t write_budget = -1;
+
+// The folder of a native path, "." for a bare name.
+void folder_of(const char* native_path, char (&folder)[4096])
+{
+    snprintf(folder, sizeof folder, "%s", native_path);
+    char* slash = strrchr(folder, '/');
+    if (slash == folder) slash[1] = 0;
+    else if (slash) *slash = 0;
+    else snprintf(folder, sizeof folder, ".");
+}
+
+// Flushes the folder's entries, the part of a rename or a removal that a
+// crash could lose.
+void sync_folder_of(const char* native_path)
+{
+    char folder[4096];
+    folder_of(native_path, folder);
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// A temporary file is named "<name>.tmp" and six characters mkstemp chooses.
+constexpr char temp_suffix[] = ".tmpXXXXXX";
+constexpr size_t temp_suffix_size = sizeof temp_suffix - 1;
+constexpr size_t temp_marker_size = 4;  // ".tmp"
+
+// Removes the temporary files that write_file_atomic left for the file when
+// the process ended between making one and renaming it.
+void remove_stale_temporaries(const char* native_path)
+{
+    char folder[4096];
+    folder_of(native_path, folder);
+    const char* slash = strrchr(native_path, '/');
+    const char* name = slash ? slash + 1 : native_path;
+    const size_t name_size = strlen(name);
+    DIR* dir = opendir(folder);
+    if (!dir) return;
+    while (const dirent* e = readdir(dir)) {
+        const char* entry = e->d_name;
+        if (strlen(entry) != name_size + temp_suffix_size || strncmp(entry, name, name_size) != 0 ||
+            strncmp(entry + name_size, temp_suffix, temp_marker_size) != 0)
+            continue;
+        bool chosen_by_mkstemp = true;
+        for (const char* c = entry + name_size + temp_marker_size; *c; ++c)
+            chosen_by_mkstemp = chosen_by_mkstemp && isalnum(static_cast<unsigned char>(*c));
+        if (!chosen_by_mkstemp) continue;
+        char stale[4096 + 256];
+        snprintf(stale, sizeof stale, "%s/%s", folder, entry);
+        before_change();
+        unlink(stale);
+    }
+    closedir(dir);
+}
 
 // write(2) within the test budget: beyond it the disk is full.
 ssize_t budgeted_write(int fd, const void* data, size_t size)
@@ -221,6 +279,14 @@ bool remove_file(const char* path)
     return unlink(p.path) == 0;
 }
 
+bool remove_file_durably(const char* path)
+{
+    if (!remove_file(path)) return false;
+    native p(path);
+    sync_folder_of(p.path);
+    return true;
+}
+
 bool rename_file(const char* from, const char* to)
 {
     before_change();
@@ -255,17 +321,7 @@ bool replace_file(const char* from, const char* to)
     native a(from), b(to);
     if (rename(a.path, b.path) != 0) return false;
     // The folder's entry is what a crash could lose; flush it too.
-    char folder[sizeof b.path];
-    snprintf(folder, sizeof folder, "%s", b.path);
-    char* slash = strrchr(folder, '/');
-    if (slash == folder) slash[1] = 0;
-    else if (slash) *slash = 0;
-    else snprintf(folder, sizeof folder, ".");
-    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
+    sync_folder_of(b.path);
     return true;
 }
 
@@ -273,13 +329,14 @@ bool write_file_atomic(const char* path, const void* data, size_t size)
 {
     native p(path);
     char temp[4096 + 16];
-    snprintf(temp, sizeof temp, "%s.tmpXXXXXX", p.path);
+    snprintf(temp, sizeof temp, "%s%s", p.path, temp_suffix);
     before_change();
     // Neither folder can take the temporary file.
     if (faulted(path, file_fault::read_only) || faulted(path, file_fault::disk_full)) {
         errno = faulted(path, file_fault::read_only) ? EROFS : ENOSPC;
         return false;
     }
+    remove_stale_temporaries(p.path);
     int fd = mkstemp(temp);
     if (fd < 0) return false;
     const char* bytes = static_cast<const char*>(data);

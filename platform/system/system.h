@@ -193,10 +193,15 @@ bool file_exists(const char* path);
 bool directory_exists(const char* path);
 bool make_directory(const char* path);
 bool remove_file(const char* path);
+// Removes the file and flushes its folder, so that the removal survives a
+// crash.
+bool remove_file_durably(const char* path);
 // Refuses to replace an existing target (returns false).
 bool rename_file(const char* from, const char* to);
 // Writes the whole file through a temporary file in the same folder and an
-// atomic rename, so a failure halfway leaves the old content in place.
+// atomic rename, so a failure halfway leaves the old content in place. The
+// temporary files of earlier writes of the same file that were stopped on
+// their way (the process killed) are removed first.
 bool write_file_atomic(const char* path, const void* data, size_t size);
 // Flushes what was written to the file down to the disk.
 bool file_sync(int fd);

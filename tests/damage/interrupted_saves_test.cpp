@@ -32,6 +32,7 @@
 #include "core/level_phase.h"
 #include "files/accounts.h"
 #include "files/episode_scan.h"
+#include "files/saved_positions.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "tests/damage/game_child.h"
@@ -436,6 +437,76 @@ TEST(InterruptedSaves, KilledWhileSavingLeavesWholeVersionsAndTheAccount)
             fs::remove_all(folder, ignored);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// A quick save killed after its temporary file was written whole and before
+// the rename: the next save of the same slot takes the leftover away.
+
+void quick_save()
+{
+    script.tick();
+    if (!clicked_menu_item(screens::item_play)) return;
+    switch (script.step) {
+    case 2:  // in the level, F5: slot 1
+        if (shell::game_state == shell::state_play && !level::level_load_pending && script.in_step() > 300) {
+            sys::record_window::set_key(sys::vk_f1 + 4, true);
+            script.next(3);
+        }
+        break;
+    case 3:
+        if (script.in_step() > 100) {
+            sys::record_window::set_key(sys::vk_f1 + 4, false);
+            script.next(4);
+        }
+        break;
+    case 4:
+        if (script.in_step() > 500) {
+            close_game();
+            script.next(9);
+        }
+        break;
+    default: break;
+    }
+}
+
+const char* const quick_save_folder = "data/episodes/ep_0001/saves";
+
+// The slot files' temporary files in the saves folder and their sizes.
+std::map<std::string, uintmax_t> slot_temporaries(const fs::path& saves)
+{
+    std::map<std::string, uintmax_t> found;
+    std::error_code e;
+    for (const auto& entry : fs::directory_iterator(saves, e))
+        if (entry.path().filename().string().find(".vks.tmp") != std::string::npos)
+            found[entry.path().filename().string()] = entry.file_size();
+    return found;
+}
+
+void kill_once_a_slot_temporary_is_written()
+{
+    for (const auto& [name, size] : slot_temporaries(quick_save_folder))
+        if (size > 0) raise(SIGKILL);
+}
+
+void kill_when_the_slot_temporary_is_whole() { sys::set_file_change_hook(kill_once_a_slot_temporary_is_written); }
+
+TEST(InterruptedSaves, AQuickSaveKilledBeforeItsRenameLeavesNoTemporaryForGood)
+{
+    test_support::temp_folder work;
+    const fs::path folder = fresh_copy(work.path(), "quick-save");
+    const fs::path saves = folder / quick_save_folder;
+    int status = 0;
+    ASSERT_TRUE(run(folder, quick_save, kill_when_the_slot_temporary_is_whole, &status));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(slot_temporaries(saves).size(), 1u) << "the kill left the save's temporary file";
+
+    // The next start saves into the same slot: one whole record, nothing else.
+    ASSERT_TRUE(run(folder, quick_save, nullptr, &status));
+    const test_support::child_report report = test_support::read_child_report(folder);
+    EXPECT_TRUE(report.present && report.exit_code == 0 && report.box.empty()) << report.box;
+    EXPECT_TRUE(slot_temporaries(saves).empty());
+    EXPECT_EQ(fs::file_size(saves / "slot002.vks"), static_cast<uintmax_t>(files::save_record_size));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The data update at start on a small installation of three episodes: the
 // update applied and read back by the game's readers, damaged and
-// wrong-version update files, and a start that stops between two renames.
+// wrong-version update files, a start that stops between two renames, and
+// rebuilds that keep failing.
 #include "files/data_update.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ protected:
     void TearDown() override
     {
         sys::fail_file_replace(0);
+        sys::set_file_fault(sys::file_fault::none);
         files::close_texture_packs();
         UserFilesTest::TearDown();
     }
@@ -394,7 +396,6 @@ TEST_F(DataUpdateTest, DamagedUpdatesLeaveEveryInstalledByteAsItWas)
         {"negative record count", flip(levels, 7, 7), packs},
         {"record count beyond the file", flip(levels, 6, 0), packs},
         {"record count one too many", set_i32(levels, 4, 5), packs},
-        {"level of no episode", set_i32(levels, record, 30), packs},
         {"negative level", flip(levels, record + 3, 7), packs},
         {"layer offset past the end", flip(levels, second + 15, 6), packs},
         {"layer offset inside the records", set_i32(levels, second + 12, 12), packs},
@@ -431,12 +432,14 @@ TEST_F(DataUpdateTest, DamagedUpdatesLeaveEveryInstalledByteAsItWas)
 }
 
 // A start that stops between two renames leaves every file whole: each
-// episode file and pack is the old one or the new one, the update files and
-// the version are kept, and the next start completes the update.
+// episode file and pack is the old one or the new one, the version is kept,
+// and the next start completes the update. The level update goes (its
+// results reset) only once its episodes are in place.
 TEST_F(DataUpdateTest, AStopBetweenRenamesLeavesALoadableSetAndTheNextStartCompletes)
 {
-    // Episodes 1, 2 and 3 and pack 1 are replaced: four renames.
-    for (int nth = 1; nth <= 4; ++nth) {
+    // Episodes 1, 2 and 3, the level update moved aside and pack 1: five
+    // renames.
+    for (int nth = 1; nth <= 5; ++nth) {
         SCOPED_TRACE(nth);
         for (int episode = 1; episode <= 3; ++episode) write_layers(episode);
         write_packs();
@@ -447,7 +450,8 @@ TEST_F(DataUpdateTest, AStopBetweenRenamesLeavesALoadableSetAndTheNextStartCompl
         apply();
         sys::fail_file_replace(0);
         expect_loadable();
-        EXPECT_TRUE(fs::exists(level_update_file));
+        EXPECT_EQ(fs::exists(level_update_file), nth <= 4);
+        EXPECT_EQ(results_reset(3, 5), nth == 5);
         EXPECT_TRUE(fs::exists(pack_update_file));
         EXPECT_FALSE(fs::exists("data/graphic/pack.tmp"));
         EXPECT_EQ(files::read_data_version(), installed_version);
@@ -459,6 +463,110 @@ TEST_F(DataUpdateTest, AStopBetweenRenamesLeavesALoadableSetAndTheNextStartCompl
         apply();
         expect_sample_update_applied();
     }
+}
+
+// While a pack or an episode cannot be rewritten the update is tried again at
+// every start, but a level's results and saved positions are reset once:
+// what the player saves and completes in between stays.
+TEST_F(DataUpdateTest, ResetsHappenOnceWhileARebuildKeepsFailing)
+{
+    const std::vector<uint8_t> player_save(100, 9);
+    auto play_on = [&] {
+        write_results(3, 5);
+        test_support::write_file("data/episodes/ep_0003/saves/slot006.vks", player_save);
+    };
+
+    // An episode file that cannot be rewritten: nothing is reset yet.
+    write_update(level_update(), pack_update());
+    sys::set_file_fault(sys::file_fault::read_only, "data\\episodes\\ep_0002\\gdata1");
+    apply();
+    EXPECT_FALSE(results_reset(3, 5));
+    EXPECT_EQ(test_support::read_file("data/episodes/ep_0003/saves/slot006.vks"), std::vector<uint8_t>(100, 1));
+    EXPECT_TRUE(fs::exists(level_update_file));
+
+    // The pack folder refuses changes: the levels are done, once.
+    sys::set_file_fault(sys::file_fault::read_only, "data\\graphic\\");
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        apply();
+        EXPECT_FALSE(fs::exists(level_update_file));
+        EXPECT_TRUE(fs::exists(pack_update_file));
+        EXPECT_EQ(files::read_data_version(), installed_version);
+        EXPECT_EQ(read_layer(2, 5, 1), layer_colour(2, 5, 1, 1));
+        if (start == 0) {
+            EXPECT_TRUE(results_reset(3, 5));
+            EXPECT_EQ(fs::file_size("data/episodes/ep_0003/saves/slot006.vks"), 0u);
+            play_on();
+        }
+        EXPECT_FALSE(results_reset(3, 5));
+        EXPECT_EQ(test_support::read_file("data/episodes/ep_0003/saves/slot006.vks"), player_save);
+    }
+
+    sys::set_file_fault(sys::file_fault::none);
+    apply();
+    EXPECT_EQ(read_pack_picture(1, "a.vkg"), 0xFFAA0001u);
+    EXPECT_FALSE(fs::exists(pack_update_file));
+    EXPECT_EQ(files::read_data_version(), program_version);
+    EXPECT_FALSE(results_reset(3, 5));
+    EXPECT_EQ(test_support::read_file("data/episodes/ep_0003/saves/slot006.vks"), player_save);
+}
+
+// A start that stopped while the level update lay aside (its episodes done,
+// its resets under way) applies it again whole; one that a newer update
+// came over is dropped.
+TEST_F(DataUpdateTest, ALevelUpdateLeftAsideByAStoppedStartIsAppliedAgain)
+{
+    const char* const aside = "data/opdata/update_data1.run";
+    test_support::write_file(aside, level_update());
+    write_update({}, pack_update());
+    apply();
+    expect_sample_update_applied();
+    EXPECT_FALSE(fs::exists(aside));
+
+    test_support::write_file(aside, std::vector<uint8_t>(20, 0));
+    write_update(level_update(), {});
+    files::write_data_version(installed_version);
+    apply();
+    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_FALSE(fs::exists(level_update_file));
+    EXPECT_EQ(files::read_data_version(), program_version);
+    EXPECT_EQ(test_support::error_log_text(), "");
+}
+
+// What a rebuild stopped on its way left under a temporary name goes at the
+// next start, update or not.
+TEST_F(DataUpdateTest, TemporariesOfAStoppedRebuildAreRemovedAtStart)
+{
+    test_support::write_file("data/graphic/pack.tmp", std::vector<uint8_t>(50, 1));
+    test_support::write_file("data/episodes/ep_0002/gdata1.tmp", std::vector<uint8_t>(50, 2));
+    apply();
+    EXPECT_FALSE(fs::exists("data/graphic/pack.tmp"));
+    EXPECT_FALSE(fs::exists("data/episodes/ep_0002/gdata1.tmp"));
+    EXPECT_TRUE(fs::exists("data/graphic/pack1.vkd"));
+    EXPECT_TRUE(fs::exists("data/episodes/ep_0002/gdata1.vkd"));
+}
+
+// A record for a level of an episode that is not installed is passed over
+// with one line in the log; the rest of the update is applied.
+TEST_F(DataUpdateTest, ARecordOfAnEpisodeNotInstalledIsSkipped)
+{
+    files::level_layer_blobs level3, level15, level35;
+    level3[1] = layer_blob(1, 3, 2, 1);
+    level3[3] = layer_blob(1, 3, 4, 1);
+    for (int k = 0; k < 5; k++) level15[k] = layer_blob(2, 5, k + 1, 1);
+    level35[0] = layer_blob(4, 5, 1, 1);
+    write_update(files::make_level_update(program_version, {{25, 6, 5, {}},
+                                                            {35, 6, 6, level35},
+                                                            {3, 0, 6, level3},
+                                                            {15, 6, 6, level15},
+                                                            {27, 0, 6, {}},
+                                                            {120, 6, 6, {}}}),
+                 pack_update());
+    apply();
+    expect_sample_update_applied();
+    EXPECT_FALSE(fs::exists("data/episodes/ep_0004"));
+    EXPECT_EQ(test_support::error_log_lines(), 1) << test_support::error_log_text();
+    EXPECT_NE(test_support::error_log_text().find("not installed: 2"), std::string::npos) << test_support::error_log_text();
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(SavedPositionsTest, EachFieldOutOfRangeRefusesTheRecord)
         {"light object out of range", [](save_image& i) { i.globals.light_object = -1; }},
         {"object grid entry out of range", [](save_image& i) { i.globals.object_grid[2303] = 256; }},
         {"object grid entry out of range", [](save_image& i) { i.globals.static_object_grid[0] = 0xffffffff; }},
-        {"message out of range", [](save_image& i) { i.globals.level_message.id = 21; }},
+        {"message out of range", [](save_image& i) { i.globals.level_message.id = frame::last_message_id + 1; }},
         {"projectile row off the grid",
          [](save_image& i) {
              i.globals.projectiles[19] = {1, {}, 100, 1080, 1, 0, {}};

@@ -234,7 +234,7 @@ TEST_F(LevelMenus, SaveAndLoadMessagesAndTheirPictures)
     };
     const slot_case cases[] = {
         {5, done, 5, 100, 26},        {8, slot_used, 16, 100, 28},  {6, slot_empty, 18, 100, 28},
-        {9, done, 9, 40, 27},         {12, slot_empty, 20, 100, 28},
+        {9, done, 9, 40, 27},         {12, slot_empty, 20, 100, 28}, {7, save_failed, 23, 100, 28},
     };
     for (const slot_case& c : cases) {
         SCOPED_TRACE(c.request);
@@ -250,6 +250,12 @@ TEST_F(LevelMenus, SaveAndLoadMessagesAndTheirPictures)
     r = message_picture(19);
     EXPECT_EQ(r.left, 665);
     EXPECT_EQ(r.top, 980);
+    // The position not saved: a row of its own below the others.
+    r = message_picture(22);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 1400);
+    EXPECT_EQ(r.bottom, 1540);
+    EXPECT_EQ(message_picture(25).right, 0);
 
     // Message 3 runs its fade and draws nothing; in play it fades at its duration.
     show_level_message(3, 100);

@@ -311,18 +311,32 @@ TEST_F(SavedPositionPlayTest, AFailedSaveIsNotReportedAsSavedAndLeavesTheSlotFre
     const std::vector<uint8_t> before = test_support::read_file(slot_file);
 
     walk_right(1);
-    sys::set_write_budget(1000);
-    record::clear();
-    player.frame({sys::vk_f1 + 5});
-    sys::set_write_budget(-1);
-    EXPECT_EQ(frame::level_message.id, 18);  // "slot 2 holds no saved position"
-    EXPECT_TRUE(played(audio::sample_refused));
-    EXPECT_FALSE(played(audio::sample_position_saved));
-    EXPECT_EQ(frame::save_slot_used[1], 0);
-    EXPECT_EQ(test_support::read_file(slot_file), before);
+    const struct {
+        const char* what;
+        void (*fault)(bool on);
+    } faults[] = {
+        {"a full disk", [](bool on) { sys::set_write_budget(on ? 1000 : -1); }},
+        {"a read-only saves folder",
+         [](bool on) {
+             sys::set_file_fault(on ? sys::file_fault::read_only : sys::file_fault::none,
+                                 "data\\episodes\\ep_0001\\saves\\");
+         }},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        f.fault(true);
+        record::clear();
+        player.frame({sys::vk_f1 + 5});
+        f.fault(false);
+        EXPECT_EQ(frame::level_message.id, 22);  // "the position could not be saved in slot 2"
+        EXPECT_TRUE(played(audio::sample_refused));
+        EXPECT_FALSE(played(audio::sample_position_saved));
+        EXPECT_EQ(frame::save_slot_used[1], 0);
+        EXPECT_EQ(test_support::read_file(slot_file), before);
+        until_message_gone();
+    }
 
     // The slot is still free for a save that works.
-    until_message_gone();
     player.frame({sys::vk_f1 + 5});
     EXPECT_EQ(frame::level_message.id, 6);
     EXPECT_EQ(frame::save_slot_used[1], 1);

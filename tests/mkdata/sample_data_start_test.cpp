@@ -3,6 +3,7 @@
 // window closes. No box, nothing in the error log, exit code 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "files/key_stream.h"
@@ -45,6 +46,12 @@ protected:
         std::filesystem::copy(std::filesystem::path(MKDATA_GENERATED) / "data", "data",
                               std::filesystem::copy_options::recursive);
         menu_clock_readings = 0;
+        files::layer_directory_episode = 0;  // what an earlier test read is not this copy's
+    }
+    void TearDown() override
+    {
+        sys::set_file_fault(sys::file_fault::none);
+        GameTest::TearDown();
     }
     // The whole run, closed some time after the menu came: exit code 0, no
     // box, nothing logged.
@@ -77,20 +84,35 @@ TEST_F(SampleDataStart, ReachesTheMainMenuWithNothingLogged)
         EXPECT_NE(entry.path().extension(), ".ogg") << entry.path();
 }
 
+// The one level record of the generator's update_data1.vku, with its
+// layers, as make_level_update takes it.
+bool read_sample_level_update(files::level_update* out)
+{
+    const std::vector<uint8_t> file = test_support::read_file("data/opdata/update_data1.vku");
+    files::level_update_file levels;
+    const char* why = "";
+    int fd = sys::file_open(files::level_update_path, sys::open_read);
+    const bool read = fd >= 0 && files::read_level_update(fd, 1, &levels, &why) && levels.records.size() == 1;
+    if (fd >= 0) sys::file_close(fd);
+    if (!read) return false;
+    const files::update_level_record& r = levels.records[0];
+    *out = {r.level, r.reset_version, r.graphics_version, {}};
+    size_t at = r.data_offset;
+    for (int k = 0; k < files::layers_per_level; at += r.layer_size[k], ++k)
+        out->layers[k].assign(file.begin() + static_cast<std::ptrdiff_t>(at),
+                              file.begin() + static_cast<std::ptrdiff_t>(at + r.layer_size[k]));
+    return true;
+}
+
 // The generator's update pair, found at start: the progress screen is shown,
 // the new layer and pictures are installed and the game starts on them into
 // the menu, with nothing logged.
 TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
 {
     ASSERT_TRUE(mkdata::write_sample_update("."));
-    std::vector<uint8_t> update1 = test_support::read_file("data/opdata/update_data1.vku");
-    files::level_update_file levels;
-    int fd = sys::file_open(files::level_update_path, sys::open_read);
-    const char* why = "";
-    ASSERT_TRUE(files::read_level_update(fd, 1, &levels, &why)) << why;
-    sys::file_close(fd);
-    const files::update_level_record& r = levels.records.at(0);
-    std::vector<uint8_t> new_layer(update1.begin() + r.data_offset, update1.begin() + r.data_offset + r.layer_size[0]);
+    files::level_update level;
+    ASSERT_TRUE(read_sample_level_update(&level));
+    const std::vector<uint8_t>& new_layer = level.layers[0];
 
     run_into_the_menu();
     EXPECT_NE(record::find("gfx.font_draw face=ZELFONT_01 height=50").find("Aktualizace grafick"), std::string::npos);
@@ -110,6 +132,80 @@ TEST_F(SampleDataStart, AnUpdatePairIsAppliedBeforeTheLoadingStates)
     EXPECT_EQ(files::pack_entry(1, loading)->stamp, 2u);
     EXPECT_GE(files::find_pack_entry(1, "update.vkg"), 0);
     files::close_texture_packs();
+}
+
+// The start-up up to the data update and the shutdown after it: the window
+// is closed before the first frame.
+void start_and_close()
+{
+    sys::record_window::post_message(sys::msg_close);
+    EXPECT_EQ(shell::game_main(), 0);
+    sys::single_instance_release();
+    EXPECT_EQ(record::find("sys.message_box"), "");
+}
+
+// While the pack folder refuses changes, every start tries the pack update
+// again, but the first level's reset comes once: a position the player saves
+// after it stays.
+TEST_F(SampleDataStart, AnUpdateWhosePacksCannotBeWrittenResetsTheLevelOnce)
+{
+    ASSERT_TRUE(mkdata::write_sample_update("."));
+    const char* slot = "data/episodes/ep_0001/saves/slot001.vks";
+    test_support::write_file(slot, std::vector<uint8_t>(300, 1));
+    const std::vector<uint8_t> saved_later(200, 2);
+
+    sys::set_file_fault(sys::file_fault::read_only, "data\\graphic\\");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        start_and_close();
+        EXPECT_NE(error_log().find("texture pack could not be rewritten"), std::string::npos) << error_log();
+        EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data1.vku"));
+        EXPECT_TRUE(std::filesystem::exists("data/opdata/update_data2.vku"));
+        if (start == 0) {
+            EXPECT_EQ(std::filesystem::file_size(slot), 0u);
+            test_support::write_file(slot, saved_later);
+        }
+        EXPECT_EQ(test_support::read_file(slot), saved_later);
+    }
+
+    sys::set_file_fault(sys::file_fault::none);
+    std::filesystem::remove("ERROR_LOG.dta");
+    start_and_close();
+    EXPECT_EQ(error_log().find("Data update"), std::string::npos) << error_log();
+    EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data2.vku"));
+    EXPECT_EQ(files::read_data_version(), mkdata::sample_data_version);
+    EXPECT_EQ(test_support::read_file(slot), saved_later);
+    ASSERT_TRUE(files::open_texture_packs());
+    EXPECT_GE(files::find_pack_entry(1, "update.vkg"), 0);
+    files::close_texture_packs();
+}
+
+// An update that also names a level of an episode this installation does
+// not have: that record is passed over with one log line, the rest applied.
+TEST_F(SampleDataStart, AnUpdateRecordForAMissingEpisodeIsSkipped)
+{
+    ASSERT_TRUE(mkdata::write_sample_update("."));
+    files::level_update first;
+    ASSERT_TRUE(read_sample_level_update(&first));
+    files::level_update elsewhere = first;
+    elsewhere.level = 99980;  // episode 9999
+    test_support::write_file("data/opdata/update_data1.vku",
+                             files::make_level_update(mkdata::sample_data_version, {elsewhere, first}));
+
+    start_and_close();
+    EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data1.vku"));
+    EXPECT_FALSE(std::filesystem::exists("data/opdata/update_data2.vku"));
+    EXPECT_EQ(files::read_data_version(), mkdata::sample_data_version);
+    // One line, and the separator the shutdown adds after it.
+    const std::string log = error_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("episodes that are not installed: 1"), std::string::npos) << log;
+    ASSERT_TRUE(files::load_key_stream());
+    files::texture_slot picture;
+    files::layer_directory_episode = 0;
+    ASSERT_EQ(files::load_layer_picture(&picture, 1, 0, 1), 0);
+    EXPECT_EQ(*gfx::record_gfx::texture_pixels(picture.texture), unmasked_pixels(first.layers[0]));
+    files::release_texture_slot(&picture);
 }
 
 int video_texture_id = 0;

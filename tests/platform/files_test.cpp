@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/system/system.h"
@@ -79,6 +81,22 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)
     std::string listing = dir + "/listing";
     std::system(("ls -A " + dir + " > " + listing).c_str());
     EXPECT_EQ(sys::file_size(listing.c_str()), static_cast<int64_t>(std::string("listing\ns.vkd\n").size()));
+}
+
+// A write killed between making its temporary file and the rename leaves
+// the temporary; the next write of the same file takes it away, and only
+// what that write could have left.
+TEST_F(FilesTest, AnAtomicWriteRemovesTheTemporariesEarlierWritesLeft)
+{
+    const char* const names[] = {"s.vkd.tmpAb3XyZ", "s.vkd.tmp000000", "s.vkd.tmpAb3Xy", "s.vkd.tmpAb3Xy_",
+                                 "t.vkd.tmpAb3XyZ", "xs.vkd.tmpAb3XyZ", "s.vkd"};
+    for (const char* name : names) ASSERT_TRUE(sys::write_file_atomic(game_path(name).c_str(), "left", 4));
+    ASSERT_TRUE(sys::write_file_atomic(game_path("s.vkd").c_str(), "new", 3));
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"s.vkd", "s.vkd.tmpAb3Xy", "s.vkd.tmpAb3Xy_", "t.vkd.tmpAb3XyZ",
+                                           "xs.vkd.tmpAb3XyZ"}));
+    EXPECT_EQ(sys::file_size(game_path("s.vkd").c_str()), 3);
 }
 
 TEST_F(FilesTest, ReplaceRenamesOverTheTargetAndAnInjectedFailureChangesNothing)

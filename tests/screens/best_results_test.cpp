@@ -190,6 +190,27 @@ TEST_F(BestResultsTest, PopUpsOfALevelAndOfAnEpisode)
     EXPECT_FALSE(shown_starting("Detailed statistics"));
 }
 
+// The band over the second episode's header (y 470..510) is shared by the
+// column's rows 9 and 10; all of it means the second episode.
+TEST_F(BestResultsTest, TheSecondEpisodesHeaderBandOpensItsOwnPopUp)
+{
+    first_start(4);
+    ASSERT_TRUE(create("PLAYER1"));
+    for (int e = 1; e <= 4; ++e) set_level(e, 0, {0, 0, 0, 0, 0, 0, 10, 1000, 1, 1, 0});
+    enter();
+    const int cases[][3] = {{100, 80, 1},  {100, 120, 1}, {100, 470, 2}, {100, 489, 2},
+                            {100, 490, 2}, {100, 510, 2}, {500, 480, 4}, {500, 100, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]));
+        move_mouse(c[0], c[1]);
+        record::clear();
+        frame();
+        for (int e = 1; e <= 4; ++e)
+            EXPECT_EQ(shown("Overall statistics of episode " + std::to_string(e)), e == c[2]) << e;
+        EXPECT_FALSE(shown_starting("Detailed statistics"));
+    }
+}
+
 TEST_F(BestResultsTest, TheMouseOnX390OpensTwoPopUps)
 {
     first_start(4);

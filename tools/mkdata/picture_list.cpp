@@ -39,7 +39,7 @@ std::vector<picture_spec> build_list()
                      picture_book_intro});
         l.push_back({"mh" + s + ".vkg", 1920, 1080, lang, "the picture help: the goal and the keys", whole(1920, 1080, "screen"),
                      picture_picture_help});
-        l.push_back({"ginfo" + s + ".vkg", 1330, 1260, lang, "in-level message pictures, 665 x 140 each", areas_ginfo(),
+        l.push_back({"ginfo" + s + ".vkg", 1330, 1540, lang, "in-level message pictures, 665 x 140 each", areas_ginfo(),
                      picture_level_messages});
     }
     l.push_back({"book.vkg", 1920, 1080, -1, "the open book, even spreads", whole(1920, 1080, "spread"), picture_book_even});

@@ -46,7 +46,8 @@ const message_cell message_cells[] = {
     {7, {665, 0, 1330, 140}},    {8, {665, 420, 1330, 560}},   {9, {0, 140, 665, 280}},     {10, {0, 560, 665, 700}},
     {11, {665, 140, 1330, 280}}, {12, {665, 560, 1330, 700}},  {13, {0, 280, 665, 420}},    {14, {0, 700, 665, 840}},
     {15, {665, 280, 1330, 420}}, {16, {665, 700, 1330, 840}},  {17, {0, 980, 665, 1120}},   {18, {0, 1120, 665, 1260}},
-    {19, {665, 980, 1330, 1120}}, {20, {665, 1120, 1330, 1260}},
+    {19, {665, 980, 1330, 1120}}, {20, {665, 1120, 1330, 1260}}, {21, {0, 1260, 665, 1400}},   {22, {0, 1400, 665, 1540}},
+    {23, {665, 1260, 1330, 1400}}, {24, {665, 1400, 1330, 1540}},
 };
 
 std::string message_text(int id, int language)
@@ -62,8 +63,11 @@ std::string message_text(int id, int language)
     else if (id <= 16)
         std::snprintf(buf, sizeof buf, tr(language, "Slot %d was already used in this attempt", "Slot %d už byl v tomto pokusu použit"),
                       slot);
-    else
+    else if (id <= 20)
         std::snprintf(buf, sizeof buf, tr(language, "Slot %d holds no saved position", "Ve slotu %d není uložená pozice"), slot);
+    else
+        std::snprintf(buf, sizeof buf, tr(language, "Position could not be saved in slot %d", "Pozici se nepodařilo uložit do slotu %d"),
+                      slot);
     return buf;
 }
 
@@ -139,7 +143,7 @@ canvas picture_level_menus(int language)
 
 canvas picture_level_messages(int language)
 {
-    canvas c = make_canvas(1330, 1260);
+    canvas c = make_canvas(1330, 1540);
     for (const message_cell& m : message_cells) {
         rect r = m.r;
         colour base = m.id == 1 ? rgb(70, 140, 70) : m.id == 2 || m.id >= 13 ? rgb(150, 70, 50) : rgb(60, 90, 140);
