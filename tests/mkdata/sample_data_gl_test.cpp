@@ -1,7 +1,7 @@
 // The generated sample data as the game draws it on a real GL context
 // (headless): every level's first frame shows its walls, ladders, ropes and
-// exit door. The game runs on a copy of the folder the mkdata_generate
-// fixture made.
+// exit door, and the story's hint stays inside the screen. The game runs on a
+// copy of the folder the mkdata_generate fixture made.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include "core/level_records.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
+#include "files/settings.h"
 #include "files/texture_cache.h"
 #include "frame/level_frame.h"
 #include "frame/level_pictures.h"
@@ -221,6 +222,30 @@ TEST_F(SampleDataGl, EveryLevelShowsItsWallsLaddersAndDoor)
             }
         }
     EXPECT_GE(levels, 80);
+}
+
+// The story's hint, in both languages, ends inside the screen with room to
+// spare (the main font is set at a fixed width there).
+TEST_F(SampleDataGl, TheStoryHintEndsInsideTheScreen)
+{
+    const uint8_t language = files::language;
+    for (uint8_t lang : {0, 1}) {
+        files::language = lang;
+        shell::change_state(shell::state_text_scroll);
+        test_support::gl_game::draw_frame();
+        const frame_pixels px = read_back();
+        ASSERT_FALSE(px.empty());
+        int rightmost = -1;
+        for (int y = 1040; y < screen_h; ++y)
+            for (int x = 1000; x < screen_w; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * screen_w + x) * 4];
+                if (p[2] > 150 && p[2] - p[1] > 80 && p[2] - p[0] > 80 && x > rightmost) rightmost = x;
+            }
+        EXPECT_GT(rightmost, 1700) << "language " << int(lang) << ": the hint is drawn";
+        EXPECT_LE(rightmost, 1900) << "language " << int(lang);
+    }
+    files::language = language;
+    shell::change_state(shell::state_main_menu);
 }
 
 }  // namespace
