@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "files/texture_cache.h"
 #include "files/texture_packs.h"
 #include "level/level_census.h"
+#include "level/level_setup.h"
 #include "platform/gfx/gfx.h"
 #include "platform/system/system.h"
 #include "tests/support/game_fixture.h"
@@ -368,8 +370,19 @@ TEST(LevelText, TheManualNamesEveryWordTheCompilerTakes)
     }
 }
 
+// Whether the picture shows anything inside the rectangle.
+bool shows_something(const mkdata::canvas& c, const level::pixel_rect& r)
+{
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, c.height); y++)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, c.width); x++)
+            if (mkdata::get_pixel(c, x, y).a != 0) return true;
+    return false;
+}
+
 // Every decoration of the sample levels names a picture of pack 2, and every
-// picture of its strip lies inside that picture's texture.
+// picture of its strip lies inside that picture's texture, also after the
+// level start has set the values it gives some kinds (the bulb starts on
+// picture 18 at x 1080): that picture lies on the strip and shows.
 TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
 {
     int decorations = 0;
@@ -378,8 +391,13 @@ TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
         mkdata::level_source level;
         std::string error;
         ASSERT_TRUE(mkdata::parse_level_text(f, &level, &error)) << error;
+        level::clear_level_tables();
+        std::copy(std::begin(level.objects), std::end(level.objects), level::level_objects);
+        level::scan_level_objects();
+        level::register_level_objects();
         for (int i = 1; i <= level.object_count; i++) {
             const level::level_object& o = level.objects[i];
+            const level::level_object& started = level::level_objects[i];
             if (o.kind < level::kind_first_decoration) continue;
             SCOPED_TRACE(f.name + " object " + std::to_string(i));
             ++decorations;
@@ -397,6 +415,18 @@ TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
             const int last = o.sprite_x + (o.width + o.anim[level::anim_gap]) * (frames - 1) + o.width;
             EXPECT_LE(last, p.width);
             EXPECT_LE(o.sprite_y + o.height, p.height);
+            const bool moved = started.anim[level::anim_frame] != o.anim[level::anim_frame] ||
+                               started.sprite_rect.left != o.sprite_rect.left ||
+                               started.sprite_rect.right != o.sprite_rect.right;
+            if (moved) {
+                const int frame = started.anim[level::anim_frame];
+                EXPECT_LT(frame, frames);
+                const level::pixel_rect& r = started.sprite_rect;
+                EXPECT_EQ(r.left, started.sprite_x + (o.width + o.anim[level::anim_gap]) * frame);
+                EXPECT_EQ(r.right, r.left + o.width);
+                mkdata::canvas picture = p.make(0);
+                EXPECT_TRUE(shows_something(picture, r)) << "picture " << frame;
+            }
             if (o.deco_params[2] != 0) {
                 EXPECT_GE(o.motion_a, 0);
                 EXPECT_LE(o.motion_a, p.width);

@@ -49,10 +49,26 @@ TEST(MkdataFonts, PacksCarryTheGameFaceNamesAndDrawCzech)
     FT_Done_FreeType(lib);
 }
 
+// The OS/2 table's average character width.
+int average_width(const std::vector<uint8_t>& font)
+{
+    const size_t tables = static_cast<size_t>(font[4] << 8 | font[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        const uint8_t* rec = &font[12 + 16 * i];
+        const uint32_t at = be32(rec + 8) + 2;
+        if (be32(rec) == 0x4F532F32) return static_cast<int16_t>(font[at] << 8 | font[at + 1]);
+    }
+    return -1;
+}
+
+// The main font as the generator writes it: renamed, and narrower for its
+// average width.
 TEST(MkdataFonts, RenamedFileKeepsEveryChecksumRight)
 {
-    std::vector<uint8_t> font = mkdata::rename_font(read_all(mkdata::face_path(mkdata::face::sans)), "ZELFONT_01");
+    const std::vector<uint8_t> source = read_all(mkdata::face_path(mkdata::face::sans_bold));
+    std::vector<uint8_t> font = mkdata::rename_font(mkdata::with_average_width(source, 105), "ZELFONT_01");
     ASSERT_GT(font.size(), 12u);
+    EXPECT_EQ(average_width(font), average_width(source) * 105 / 100);
     // The whole file sums to the magic number once checkSumAdjustment is in.
     EXPECT_EQ(sum_words(font.data(), font.size()), 0xB1B0AFBAu);
     size_t tables = static_cast<size_t>(font[4] << 8 | font[5]);
@@ -65,6 +81,7 @@ TEST(MkdataFonts, RenamedFileKeepsEveryChecksumRight)
         EXPECT_EQ(sum_words(data.data(), data.size()), be32(rec + 4)) << "table " << i;
     }
     EXPECT_TRUE(mkdata::rename_font({1, 2, 3}, "X").empty());
+    EXPECT_TRUE(mkdata::with_average_width({1, 2, 3}, 105).empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // through the game's own picture decoder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/gfx/picture_decode.h"
 #include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/pictures.h"
@@ -49,6 +51,56 @@ INSTANTIATE_TEST_SUITE_P(Pack1, MkdataPicture, ::testing::ValuesIn(picture_names
                              std::string n = info.param.substr(0, info.param.find('.'));
                              return n;
                          });
+
+// Whether nothing of the picture crosses the band the game writes a line of
+// text into: down every few columns, no row differs from the one above by
+// more than a gradient's step.
+bool plain_band(const mkdata::canvas& c, mkdata::rect band)
+{
+    for (int x = band.left; x < band.right; x += 5)
+        for (int y = band.top + 1; y < band.bottom; ++y) {
+            const mkdata::colour a = mkdata::get_pixel(c, x, y - 1), b = mkdata::get_pixel(c, x, y);
+            if (std::abs(a.r - b.r) > 4 || std::abs(a.g - b.g) > 4 || std::abs(a.b - b.b) > 4 ||
+                std::abs(a.a - b.a) > 4)
+                return false;
+        }
+    return true;
+}
+
+mkdata::canvas made(const char* name)
+{
+    mkdata::canvas c;
+    std::string error;
+    const mkdata::picture_spec* spec = mkdata::find_picture(name);
+    if (spec) mkdata::make_checked_picture(*spec, &c, &error);
+    return c;
+}
+
+// The best results write each column's episode headers and twenty levels in
+// rows 30 high, the totals in rows 34 high below, and a pop-up's twelve lines
+// 20 high into the detail frame: no panel edge or line of the pictures runs
+// through a row.
+TEST(MkdataPictureRows, TextRowsOfTheBestResultsLieOnPlainPanels)
+{
+    ASSERT_TRUE(mkdata::text_init());
+    const mkdata::canvas best = made("best.vkg");
+    ASSERT_EQ(best.width, 1920);
+    for (int column = 0; column < 5; ++column) {
+        const int left = 380 * column + 20, right = 380 * column + 360;
+        for (int r : {0, 10})
+            EXPECT_TRUE(plain_band(best, {left, 85 + 35 * r + 40 * (r / 10), right, 115 + 35 * r + 40 * (r / 10)}))
+                << "header of row " << r << " in column " << column;
+        for (int r = 0; r < 20; ++r)
+            EXPECT_TRUE(plain_band(best, {left, 120 + 35 * r + 40 * (r / 10), right, 150 + 35 * r + 40 * (r / 10)}))
+                << "row " << r << " in column " << column;
+    }
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(plain_band(best, {20, 870 + 34 * k, 1900, 904 + 34 * k})) << "total " << k;
+
+    const mkdata::canvas frame = made("dframe.vkg");
+    ASSERT_EQ(frame.width, 510);
+    for (int y : {43, 65, 85, 105, 125, 145, 165, 185, 205, 225, 245, 265})
+        EXPECT_TRUE(plain_band(frame, {45, y, 480, y + 20})) << "pop-up line at " << y;
+}
 
 TEST(MkdataPictureList, HoldsEveryPictureTheStartUpAndMainMenuLoad)
 {

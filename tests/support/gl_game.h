@@ -30,14 +30,12 @@
 
 namespace test_support::gl_game {
 
-// Runs mkdata into `folder`, makes it the current folder and starts the
-// game there. An empty result means started; otherwise it says what failed.
-inline std::string start(const std::string& mkdata, const std::filesystem::path& folder)
+// Makes `folder`, which holds a data folder, the current folder and starts
+// the game there. An empty result means started; otherwise it says what
+// failed.
+inline std::string start_in(const std::filesystem::path& folder)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::filesystem::create_directories(folder);
-    const std::string command = "\"" + mkdata + "\" \"" + folder.string() + "\" >/dev/null";
-    if (std::system(command.c_str()) != 0) return "mkdata failed";
     std::filesystem::current_path(folder);
 
     shell::init_frame_dispatch();
@@ -73,6 +71,15 @@ inline std::string start(const std::string& mkdata, const std::filesystem::path&
     if (!files::create_user_files()) return "no user";
     shell::change_state(shell::state_main_menu);
     return "";
+}
+
+// Runs mkdata into `folder` and starts the game there, as start_in.
+inline std::string start(const std::string& mkdata, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::string command = "\"" + mkdata + "\" \"" + folder.string() + "\" >/dev/null";
+    if (std::system(command.c_str()) != 0) return "mkdata failed";
+    return start_in(folder);
 }
 
 // One frame of the current screen into the back buffer, as the dispatcher

@@ -5,11 +5,14 @@
 
 namespace mkdata {
 
+// DejaVu Sans Bold is wider for its average than the main font the game's
+// screens were laid out for: at the fixed widths the game asks for, its
+// longest line (the story's Czech hint) would reach the screen's edge.
 const font_pack font_packs[4] = {
-    {"pack6.vkd", "ZELFONT_01", face::sans_bold},  // main font: menus, HUD, headings
-    {"pack7.vkd", "ZELFONT_02", face::serif},      // book pages
-    {"pack8.vkd", "ZELFONT_03", face::sans},       // help panel
-    {"pack9.vkd", "ZELFONT_04", face::mono},       // small text in tables and pop-ups
+    {"pack6.vkd", "ZELFONT_01", face::sans_bold, 105},  // main font: menus, HUD, headings
+    {"pack7.vkd", "ZELFONT_02", face::serif, 100},      // book pages
+    {"pack8.vkd", "ZELFONT_03", face::sans, 100},       // help panel
+    {"pack9.vkd", "ZELFONT_04", face::mono, 100},       // small text in tables and pop-ups
 };
 
 namespace {
@@ -78,6 +81,23 @@ bool rewrite_names(const std::vector<uint8_t>& in, const std::string& name, std:
 }
 
 }  // namespace
+
+std::vector<uint8_t> with_average_width(std::vector<uint8_t> ttf, int percent)
+{
+    if (ttf.size() < 12) return {};
+    const size_t num = be16(&ttf[4]);
+    if (12 + 16 * num > ttf.size()) return {};
+    for (size_t i = 0; i < num; ++i) {
+        const uint8_t* rec = &ttf[12 + 16 * i];
+        const uint32_t offset = be32(rec + 8), length = be32(rec + 12);
+        if (be32(rec) != 0x4F532F32) continue;  // 'OS/2'
+        if (length < 4 || offset > ttf.size() - 4) return {};
+        const int average = static_cast<int16_t>(be16(&ttf[offset + 2]));
+        put16(ttf, offset + 2, static_cast<uint16_t>(average * percent / 100));
+        return ttf;
+    }
+    return {};
+}
 
 std::vector<uint8_t> rename_font(const std::vector<uint8_t>& ttf, const std::string& new_name)
 {

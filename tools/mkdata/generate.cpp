@@ -78,7 +78,7 @@ bool write_fonts(const fs::path& graphic)
             std::fprintf(stderr, "mkdata: cannot read %s\n", face_path(p.source));
             return false;
         }
-        std::vector<uint8_t> renamed = rename_font(ttf, p.face_name);
+        std::vector<uint8_t> renamed = rename_font(with_average_width(ttf, p.average_width_percent), p.face_name);
         if (renamed.empty()) {
             std::fprintf(stderr, "mkdata: cannot rename %s\n", face_path(p.source));
             return false;

@@ -77,7 +77,9 @@ bool episode_shows_layer1(const std::string& folder, bool* direct);
 
 // The five layer pictures of a level drawn from its terrain and objects, as
 // PNG files (level_layers.cpp). With `direct` the game shows layer 1 itself
-// as the level's background, so it is drawn whole and opaque.
+// as the level's background, so it is drawn whole and opaque with every wall,
+// ladder, rope and door on it; layer 2 keeps only what changes in play (the
+// crumbling and second-layer cells and the moving bridges).
 std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bool direct);
 // Layer 1 of the level with a plaque that says it came with an update, for
 // the sample update pair.

@@ -2,6 +2,9 @@
 // walls, 2 the walls with ladders, ropes, water, crumbling cells, doors and
 // teleport pads, 3 what stands in front of the characters, 4 the foreground,
 // 5 the shader's second sampler (opaque where light stays on at night).
+// Where the game shows layers 1 and 2 as they are, without composing them,
+// it draws layer 2 only at the cells that change in play and through the
+// bridges' windows; everything else of the scene goes into layer 1 there.
 #include <cmath>
 
 #include "tools/mkdata/art.h"
@@ -80,11 +83,13 @@ void draw_metal(canvas& c, int x, int y)
         for (float dy : {6.0f, 24.0f}) fill_ellipse(c, {r.left + dx, r.top + dy}, 2, 2, rgb(170, 180, 200));
 }
 
+// A rope, dark edged so that it reads on a backdrop of its own brown.
 void draw_rope(canvas& c, const terrain_view& t, int x, int y)
 {
     rect r = cell_rect(x, y);
     float cx = r.left + 15.0f;
     float top = t.at(x, y - 1) == level::terrain_rope ? r.top : r.top + 2.0f;
+    line(c, {cx, top}, {cx, static_cast<float>(r.bottom)}, 7, rgb(45, 30, 15));
     line(c, {cx, top}, {cx, static_cast<float>(r.bottom)}, 4, rgb(150, 110, 60));
     for (int k = 0; k < 3; ++k) fill_ellipse(c, {cx, r.top + 5.0f + 10 * k}, 3, 2, rgb(110, 80, 40));
     if (t.at(x, y - 1) != level::terrain_rope) fill_rect(c, {r.left + 6, r.top, r.right - 6, r.top + 4}, rgb(90, 90, 100));
@@ -162,9 +167,8 @@ void draw_chamber(canvas& c)
     }
 }
 
-void draw_layer1(canvas& c, const terrain_view& t, bool direct)
+void draw_shadows(canvas& c, const terrain_view& t)
 {
-    if (direct) draw_chamber(c);
     // The walls cast a soft shadow on the scenery behind them.
     for (int x = 0; x < level::level_width; ++x)
         for (int y = 0; y < level::level_height; ++y)
@@ -225,10 +229,21 @@ void draw_bridge(canvas& c, const level::level_object& o)
     outline_rect(c, r, shade(wood, 0.4f), 1);
 }
 
-void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
+// The cells whose picture the game draws from layer 2 during play: they crumble
+// away or belong to the second wall layer.
+bool changing_cell(uint8_t terrain)
+{
+    return terrain == level::terrain_crumble_under || terrain == level::terrain_crumble_over ||
+           terrain == level::terrain_solid2;
+}
+
+enum class cells { all, fixed, changing };
+
+void draw_terrain(canvas& c, const terrain_view& t, cells which)
 {
     for (int x = 0; x < level::level_width; ++x)
         for (int y = 0; y < level::level_height; ++y) {
+            if (which != cells::all && changing_cell(t.at(x, y)) != (which == cells::changing)) continue;
             switch (t.at(x, y)) {
             case level::terrain_solid: draw_solid(c, t, x, y); break;
             case level::terrain_crumble_under: draw_crumbling(c, x, y, true); break;
@@ -245,6 +260,12 @@ void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
             default: break;
             }
         }
+}
+
+// The objects pictured in the layers that never move: doors, teleport pads,
+// catchers and their frames, shooters and shot targets.
+void draw_fixed_objects(canvas& c, const level_source& level)
+{
     for (int i = 1; i <= level.object_count; ++i) {
         const level::level_object& o = level.objects[i];
         if (o.kind == level::kind_exit) draw_door(c, {o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height}, rgb(140, 95, 50), 0.7f);
@@ -255,8 +276,43 @@ void draw_layer2(canvas& c, const terrain_view& t, const level_source& level)
             draw_shooter(c, o);
         if (o.kind == level::kind_target) draw_target(c, o);
     }
-    for (int i = 1; i <= level.object_count; ++i)
-        if (level.objects[i].kind == level::kind_bridge) draw_bridge(c, level.objects[i]);
+}
+
+// A passive bridge is not drawn by the game: its picture stays with the scene.
+enum class bridges { all, passive, moving };
+
+void draw_bridges(canvas& c, const level_source& level, bridges which)
+{
+    for (int i = 1; i <= level.object_count; ++i) {
+        const level::level_object& o = level.objects[i];
+        if (o.kind != level::kind_bridge) continue;
+        if (which == bridges::all || (o.passive != 0) == (which == bridges::passive)) draw_bridge(c, o);
+    }
+}
+
+void draw_layer1(canvas& c, const terrain_view& t, const level_source& level, bool direct)
+{
+    if (!direct) {
+        draw_shadows(c, t);
+        return;
+    }
+    draw_chamber(c);
+    draw_shadows(c, t);
+    draw_terrain(c, t, cells::fixed);
+    draw_fixed_objects(c, level);
+    draw_bridges(c, level, bridges::passive);
+}
+
+void draw_layer2(canvas& c, const terrain_view& t, const level_source& level, bool direct)
+{
+    if (direct) {
+        draw_terrain(c, t, cells::changing);
+        draw_bridges(c, level, bridges::moving);
+        return;
+    }
+    draw_terrain(c, t, cells::all);
+    draw_fixed_objects(c, level);
+    draw_bridges(c, level, bridges::all);
 }
 
 void draw_layer3(canvas& c, const terrain_view& t)
@@ -321,10 +377,10 @@ std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bo
         canvas c = make_canvas(width, height);
         switch (layer) {
         case 1:
-            draw_layer1(c, t, direct);
-            draw_doors_under_bridges(c, level);
+            draw_layer1(c, t, level, direct);
+            if (!direct) draw_doors_under_bridges(c, level);
             break;
-        case 2: draw_layer2(c, t, level); break;
+        case 2: draw_layer2(c, t, level, direct); break;
         case 3: draw_layer3(c, t); break;
         case 4: draw_layer4(c); break;
         default: draw_layer5(c, level); break;
@@ -337,7 +393,7 @@ std::vector<std::vector<uint8_t>> level_layer_pngs(const level_source& level, bo
 std::vector<uint8_t> updated_layer1_png(const level_source& level, bool direct)
 {
     canvas c = make_canvas(width, height);
-    draw_layer1(c, terrain_view{level}, direct);
+    draw_layer1(c, terrain_view{level}, level, direct);
     rect plaque{60, 60, 760, 170};
     fill_round_rect(c, plaque, 14, rgb(30, 60, 110, 220));
     outline_rect(c, plaque, rgb(250, 220, 120), 3);

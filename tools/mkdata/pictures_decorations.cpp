@@ -171,17 +171,25 @@ canvas picture_lamp(int)
     return c;
 }
 
-// Four 30 x 30 pictures of a bulb: three flickers, then alight (held).
+// A bulb on its cord: twenty 60 x 60 pictures side by side, no gap. The
+// level start puts it on picture 18 at x 1080; the last picture, alight, is
+// held a long while, then the strip runs from picture 0 again: a flicker
+// whose buzz starts with the flash of picture 1.
 canvas picture_bulb(int)
 {
-    canvas c = make_canvas(128, 30);
-    const float glow[4] = {0.2f, 0.8f, 0.4f, 1};
-    for (int f = 0; f < 4; ++f) {
-        const int left = 32 * f;
-        clip_scope keep(c, {left, 0, left + 30, 30});
-        radial_glow(c, {left + 15.0f, 15}, 15, rgb(255, 240, 160, static_cast<uint8_t>(220 * glow[f])));
-        fill_ellipse(c, {left + 15.0f, 15}, 6, 6, mix(rgb(80, 80, 70), rgb(255, 250, 210), glow[f]));
-        fill_rect(c, {left + 12, 0, left + 18, 8}, rgb(60, 60, 60));
+    constexpr int frames = 20, size = 60;
+    canvas c = make_canvas(frames * size, size);
+    const float glow[frames] = {0,    1, 0.1f, 0.8f, 0.5f, 1,    0.3f, 0.9f, 1, 1,
+                                0.1f, 1, 0.1f, 0.6f, 0,    0.9f, 0.2f, 0.7f, 1, 1};
+    for (int f = 0; f < frames; ++f) {
+        const int left = size * f;
+        clip_scope keep(c, {left, 0, left + size, size});
+        const point centre{left + 30.0f, 36};
+        if (glow[f] > 0) radial_glow(c, centre, 28, rgb(255, 240, 160, static_cast<uint8_t>(230 * glow[f])));
+        line(c, {left + 30.0f, 0}, {left + 30.0f, 20}, 2, rgb(40, 40, 40));
+        fill_rect(c, {left + 25, 18, left + 35, 26}, rgb(110, 110, 100));
+        fill_ellipse(c, centre, 9, 11, mix(rgb(90, 90, 80), rgb(255, 250, 215), glow[f]));
+        outline_ellipse(c, centre, 9, 11, 1.5f, rgb(60, 60, 55));
     }
     return c;
 }
@@ -285,7 +293,8 @@ const std::vector<decoration_look>& decoration_looks()
          "fifteen 91 x 91 turbine pictures from (1, 158), the housing {180, 0, 360, 150}", picture_light_machine},
         {"lamp", 330, 60, 30, 60, 0, 0, 8, 20, 0, 0, 0, "eight 30 x 60 pictures of a flickering lamp, the steady one at x 300",
          picture_lamp},
-        {"bulb", 128, 30, 30, 30, 0, 0, 4, 4, 2, 0, 0, "four 30 x 30 pictures of a bulb coming on", picture_bulb},
+        {"bulb", 1200, 60, 60, 60, 0, 0, 20, 4, 0, 0, 0,
+         "twenty 60 x 60 pictures of a flickering bulb, the last alight", picture_bulb},
         {"wheel", 120, 120, 120, 120, 0, 0, 1, 1, 0, 60, 60, "a water wheel turning about its centre", picture_wheel},
         {"pendulum", 60, 210, 60, 210, 0, 0, 1, 1, 0, 30, 0, "a pendulum hanging from (30, 0)", picture_pendulum},
         {"wall_clock", 120, 120, 120, 120, 0, 0, 1, 1, 0, 60, 60, "a clock face for the turning hands", picture_wall_clock},

@@ -25,27 +25,31 @@ canvas picture_episode_select(int)
 }
 
 // The best results' background: five columns of two episodes each, the
-// totals below them.
+// totals below them. The game writes a column's rows 30 high from y 85 (the
+// first episode's header) to 855 (its twentieth level), the second episode's
+// header from 475, and the totals from 870 to 1074: the panels and the line
+// between the two episodes lie clear of them.
 canvas picture_best_results(int)
 {
     canvas c = make_canvas(1920, 1080);
     vertical_gradient(c, {0, 0, 1920, 1080}, rgb(25, 35, 60), rgb(8, 10, 20));
     for (int col = 0; col < 5; ++col) {
-        rect r{380 * col + 4, 78, 380 * col + 376, 836};
+        rect r{380 * col + 4, 78, 380 * col + 376, 860};
         fill_round_rect(c, r, 14, rgb(0, 0, 0, 110));
-        line(c, {r.left + 12.0f, 464}, {r.right - 12.0f, 464}, 1, rgb(80, 140, 180, 160));
+        line(c, {r.left + 12.0f, 470}, {r.right - 12.0f, 470}, 1, rgb(80, 140, 180, 160));
     }
-    fill_round_rect(c, {4, 860, 1916, 1078}, 14, rgb(0, 0, 0, 110));
+    fill_round_rect(c, {4, 864, 1916, 1078}, 14, rgb(0, 0, 0, 110));
     return c;
 }
 
-// The frame behind a pop-up of the best results.
+// The frame behind a pop-up of the best results; its lines run from 43 to
+// 285 below its top, the inner border below them.
 canvas picture_detail_frame(int)
 {
     canvas c = make_canvas(510, 300);
     fill_round_rect(c, {0, 0, 510, 300}, 22, rgb(60, 60, 30, 235));
     fill_round_rect(c, {6, 6, 504, 294}, 18, rgb(15, 18, 28, 240));
-    outline_rect(c, {18, 18, 492, 282}, rgb(240, 240, 120, 110), 1);
+    outline_rect(c, {18, 18, 492, 290}, rgb(240, 240, 120, 110), 1);
     return c;
 }
 
