@@ -7,7 +7,8 @@
 //
 // Run headless: SDL_VIDEODRIVER=offscreen build/<config>/bench/frame_bench
 // (it generates the sample data with mkdata into a folder of its own; give
-// mkdata's path with TESSMOR_MKDATA when it is not where it was built).
+// mkdata's path with TESSMOR_MKDATA when it is not where it was built, or a
+// folder mkdata has already filled with TESSMOR_MKDATA, to copy it instead).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

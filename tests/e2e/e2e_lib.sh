@@ -20,14 +20,17 @@ press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 0.2; }
 screenshot() { xdotool keydown ctrl keydown p; sleep 0.15; xdotool keyup p keyup ctrl; sleep 0.15; }
 
-# A fresh folder with the sample data made by mkdata ($1), the current
-# directory from now on, named by $work; removed at the end, or kept for a
-# look with E2E_KEEP=1. No game started here outlives the script.
+# A fresh folder with a copy of the sample data that mkdata generated into
+# $1 (the tests' shared folder: its data folder and an empty screenshots
+# folder, as mkdata leaves them), the current directory from now on, named by
+# $work; removed at the end, or kept for a look with E2E_KEEP=1. No game
+# started here outlives the script.
 e2e_workspace() {
   work=$(mktemp -d)
   trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
   cd "$work"
-  "$1" "$work" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+  cp -R "$1/data" "$work/data" || { echo "FAIL: no sample data in $1 (ctest's mkdata_generate makes it)"; exit 1; }
+  [ ! -d "$1/screenshots" ] || mkdir "$work/screenshots"
 }
 
 # The end of a script that failed, with the game's error log; with

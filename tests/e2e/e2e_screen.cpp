@@ -6,10 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-// The picture decoder and writer of e2e_inspect, compiled here with the
-// optimiser.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+// The picture decoder and writer: the system's stb library, built optimised.
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <unistd.h>

@@ -3,16 +3,16 @@
 #   1. the window opens; Pause ends the run with exit code 0;
 #   2. Alt+F4 ends it the same way;
 #   3. a second start while one runs leaves at once with 0, the first goes on.
-# Usage: game_window_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA
+# Usage: game_window_e2e.sh PATH_TO_TESSMOR SAMPLE_DATA_FOLDER
 set -u
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_isolate "$@"
 game="$1"
-mkdata="$2"
+sample="$2"
 # The start-up loads the packs, pictures and shaders: the sample data.
-e2e_workspace "$mkdata"
+e2e_workspace "$sample"
 # Screenshots, the sign that the game is up, go into the data's own folder.
-[ -d screenshots ] || fail "mkdata made no screenshots folder"
+[ -d screenshots ] || fail "the sample data has no screenshots folder"
 
 # Each case waits until the game runs its frames and reads the keys (its
 # first screenshot is saved), however long a loaded machine makes the start.

@@ -8,15 +8,15 @@
 #      picture, and the screen no longer shows the intro;
 #   4. Pause: exit code 0, the settings file written, every music file back
 #      in its stored form, nothing in the error log.
-# Usage: intro_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
+# Usage: intro_e2e.sh PATH_TO_TESSMOR SAMPLE_DATA_FOLDER PATH_TO_E2E_INSPECT
 set -u
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_isolate "$@"
 game="$1"
-mkdata="$2"
+sample="$2"
 inspect="$3"
 # E2E_KEEP=1 keeps the folder (with the screens read) for a look.
-e2e_workspace "$mkdata"
+e2e_workspace "$sample"
 rm data/opdata/setting.vkd
 "$inspect" loop-intro "$work" 10 || { echo "FAIL: loop-intro"; exit 1; }
 music_before=$(cd data/sounds && md5sum *.vkm)

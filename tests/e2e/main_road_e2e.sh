@@ -16,18 +16,18 @@
 #   6. Pause: exit code 0, a 37-byte settings file, every music file back in
 #      its stored form, no ERROR_LOG.dta, both screenshots decode and are not
 #      blank.
-# Usage: main_road_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
+# Usage: main_road_e2e.sh PATH_TO_TESSMOR SAMPLE_DATA_FOLDER PATH_TO_E2E_INSPECT
 set -u
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_isolate "$@"
 game="$1"
-mkdata="$2"
+sample="$2"
 inspect="$3"
 # E2E_KEEP=1 keeps the folder (with the screen grabbed on failure) for a look.
-e2e_workspace "$mkdata"
+e2e_workspace "$sample"
 # The game saves screenshots only into a folder that is there: the sample
 # data comes with it, as an installed game does.
-[ -d screenshots ] || { echo "FAIL: mkdata made no screenshots folder"; exit 1; }
+[ -d screenshots ] || { echo "FAIL: the sample data has no screenshots folder"; exit 1; }
 music_before=$(cd data/sounds && md5sum *.vkm)
 started=$(date +%s)
 

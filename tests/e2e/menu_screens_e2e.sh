@@ -13,17 +13,17 @@
 #      at 1920 x 1080.
 # Each screen is recognised on its own screenshot by colours only it has
 # there, so the script waits for what it must see, not for fixed times.
-# Usage: menu_screens_e2e.sh PATH_TO_TESSMOR PATH_TO_MKDATA PATH_TO_E2E_INSPECT
+# Usage: menu_screens_e2e.sh PATH_TO_TESSMOR SAMPLE_DATA_FOLDER PATH_TO_E2E_INSPECT
 set -u
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_isolate "$@"
 game="$1"
-mkdata="$2"
+sample="$2"
 inspect="$3"
 probe="$(dirname "$inspect")/screen_probe"
 [ -x "$probe" ] || { echo "FAIL: no screen_probe beside e2e_inspect"; exit 1; }
 # E2E_KEEP=1 keeps the folder (with the screenshots) for a look.
-e2e_workspace "$mkdata"
+e2e_workspace "$sample"
 started=$(date +%s)
 accounts() { "$inspect" accounts "$work"; }
 account_made() { [ -n "$(accounts 2>/dev/null)" ]; }

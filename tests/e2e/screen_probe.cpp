@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include <stb_image.h>  // the system's stb library
 
 int main(int argc, char** argv)
 {

@@ -39,7 +39,7 @@ protected:
     {
         home = fs::current_path();
         folder = fs::temp_directory_path() / ("tessmor-look-" + std::to_string(getpid()));
-        started = test_support::gl_game::start(MKDATA_PATH, folder);
+        started = test_support::gl_game::start(MKDATA_GENERATED, folder);
         if (started.empty() && !test_support::gl_game::enter_level(1, 0)) started = "the level did not start";
         if (started.empty()) plain_env = level::episode_env;
     }

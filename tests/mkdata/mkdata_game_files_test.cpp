@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,28 @@ protected:
     static inline bool generated = false;
     fs::path old;
 };
+
+// What the run wrote, as the fixture listed it right after the run (tests
+// that read the folder may have added their error logs since).
+TEST_F(MkdataGameFiles, TheRunWritesEveryFileOfTheDataFolder)
+{
+    std::ifstream listing(out.string() + ".sha256");
+    if (!listing) GTEST_SKIP() << "run through ctest: the fixture lists what mkdata wrote";
+    std::set<std::string> written;
+    // "<64 hex digits>  <path>"
+    for (std::string line; std::getline(listing, line);)
+        if (line.size() > 66) written.insert(line.substr(66));
+    // 177 samples, 5 music tracks, 4 font packs, 3 texture packs, the intro
+    // video, the key, settings and shader files, the 2 book and 2 scrolling
+    // texts, the 9 files of each of episodes 1 to 8, and the ambient samples
+    // of episode 1 (7) and episode 6 (1).
+    EXPECT_EQ(written.size(), 277u);
+    for (const char* name : {"data/sounds/w176.wav", "data/sounds/q04.vkm", "data/graphic/pack9.vkd",
+                             "data/graphic/pack5.vkd", "data/episodes/ep_0001/gdata1.vkd",
+                             "data/episodes/ep_0002/gdata1.vkd", "data/episodes/ep_0005/gdata1.vkd",
+                             "data/episodes/ep_0001/aw6.wav", "data/episodes/ep_0006/aw0.wav"})
+        EXPECT_EQ(written.count(name), 1u) << name;
+}
 
 TEST_F(MkdataGameFiles, SettingsAreTheDefaultsWithSoundAndNoIntro)
 {

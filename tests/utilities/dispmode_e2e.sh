@@ -10,14 +10,14 @@
 #   4. the sibling game's file: the list ends at row 18;
 #   5. the About box opens from its button and closes with Enter;
 #   6. no settings file: the error box, Enter, and no file made.
-# Usage: dispmode_e2e.sh PATH_TO_DISPMODE PATH_TO_MKDATA
+# Usage: dispmode_e2e.sh PATH_TO_DISPMODE SAMPLE_DATA_FOLDER (made by mkdata)
 set -u
 dispmode="$1"
-mkdata="$2"
+sample="$2"
 work=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-"$mkdata" "$work/sample" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
-sample_settings="$work/sample/data/opdata/setting.vkd"
+sample_settings="$sample/data/opdata/setting.vkd"
+[ -f "$sample_settings" ] || { echo "FAIL: no sample settings in $sample (ctest's mkdata_generate makes it)"; exit 1; }
 
 . "$(dirname "$0")/../support/e2e_steps.sh"
 

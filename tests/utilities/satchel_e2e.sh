@@ -23,17 +23,18 @@
 #      Save dialog.
 # The window's status line is read off the screen with e2e_inspect and
 # screen_probe (beside it).
-# Usage: satchel_e2e.sh PATH_TO_SATCHEL PATH_TO_MKDATA PATH_TO_SATCHEL_E2E_TOOL PATH_TO_E2E_INSPECT
+# Usage: satchel_e2e.sh PATH_TO_SATCHEL SAMPLE_DATA_FOLDER PATH_TO_SATCHEL_E2E_TOOL PATH_TO_E2E_INSPECT
+# (the sample data folder made by mkdata)
 set -u
 satchel="$1"
-mkdata="$2"
+sample="$2"
 tool="$3"
 inspect="$4"
 probe="$(dirname "$inspect")/screen_probe"
 work=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; [ -n "${E2E_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
 game="$work/game"
-"$mkdata" "$game" >/dev/null || { echo "FAIL: mkdata"; exit 1; }
+mkdir "$game" && cp -R "$sample/data" "$game/data" || { echo "FAIL: no sample data in $sample"; exit 1; }
 "$tool" users "$game" ALPHA1 BRAVO2 || { echo "FAIL: accounts"; exit 1; }
 "$tool" pack "$game" "$work/reference.vkp" || { echo "FAIL: library bundle"; exit 1; }
 bundle="$game/data/opdata/data.vkp"
