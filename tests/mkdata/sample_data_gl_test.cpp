@@ -1,7 +1,9 @@
 // The generated sample data as the game draws it on a real GL context
 // (headless): every level's first frame shows its walls, ladders, ropes and
 // exit door, and the story's hint stays inside the screen. The game runs on a
-// copy of the folder the mkdata_generate fixture made.
+// copy of the folder the mkdata_generate fixture made. The levels are checked
+// one test per episode, so the episodes run side by side and a failure names
+// its episode.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -90,6 +92,20 @@ double changed_share(const frame_pixels& a, const frame_pixels& b, int left, int
     return all ? static_cast<double>(changed) / all : 0;
 }
 
+// The sample episodes' numbers, from the names of their episode.txt files
+// (ep_0001/episode.txt ...).
+std::vector<int> episode_numbers()
+{
+    std::vector<int> numbers;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        int number = 0;
+        char rest[16] = {};
+        if (std::sscanf(f.name.c_str(), "ep_%d/%15s", &number, rest) == 2 && std::string(rest) == "episode.txt")
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
 fs::path episode_folder(int episode)
 {
     char name[32];
@@ -128,6 +144,7 @@ protected:
     static void TearDownTestSuite()
     {
         files::release_texture_slot(&backdrop);
+        backdrop_episode = 0;
         if (started.empty()) test_support::gl_game::stop();
         fs::current_path(home);
         std::error_code ignored;
@@ -185,43 +202,64 @@ protected:
     static inline int backdrop_episode = 0;
 };
 
-// Every solid, crumbling, ladder and rope cell and every exit door of every
-// sample level, in its first frame, shows plainly other than the empty
-// backdrop at its place.
-TEST_F(SampleDataGl, EveryLevelShowsItsWallsLaddersAndDoor)
-{
-    int levels = 0;
-    for (int episode = 1; fs::exists(episode_folder(episode)); ++episode)
-        for (int number = 0; number < 10; ++number) {
-            SCOPED_TRACE("episode " + std::to_string(episode) + " level " + std::to_string(number));
-            ASSERT_TRUE(start_level(episode, number));
-            ++levels;
-            frame::scene_alpha = 255;  // as it shows once faded in
-            const frame_pixels shown = draw_passes(level_pass);
-            const frame_pixels backdrop = draw_empty_backdrop(episode);
-            ASSERT_EQ(shown.size(), backdrop.size());
-            ASSERT_FALSE(shown.empty());
+class SampleLevelsGl : public SampleDataGl, public ::testing::WithParamInterface<int> {};
 
-            std::string hidden;
-            int hidden_cells = 0;
-            for (int y = 0; y < level::level_height; ++y)
-                for (int x = 0; x < level::level_width; ++x) {
-                    if (!must_show(level::terrain_at(x, y))) continue;
-                    const int c = level::cell_px;
-                    if (changed_share(shown, backdrop, c * x, c * y, c * x + c, c * y + c) >= 0.1) continue;
-                    if (++hidden_cells <= 8)
-                        hidden += " (" + std::to_string(x) + ", " + std::to_string(y) + ") terrain " +
-                                  std::to_string(level::terrain_at(x, y));
-                }
-            EXPECT_EQ(hidden_cells, 0) << "cells like the backdrop:" << hidden;
-            for (int i = 1; i < level::object_count; ++i) {
-                const level::level_object& o = level::level_objects[i];
-                if (o.kind != level::kind_exit) continue;
-                EXPECT_GE(changed_share(shown, backdrop, o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height), 0.5)
-                    << "the exit door at (" << o.cell_x << ", " << o.cell_y << ")";
+// Every solid, crumbling, ladder and rope cell and every exit door of every
+// level of the episode, in its first frame, shows plainly other than the
+// empty backdrop at its place.
+TEST_P(SampleLevelsGl, EveryLevelShowsItsWallsLaddersAndDoor)
+{
+    const int episode = GetParam();
+    ASSERT_TRUE(fs::exists(episode_folder(episode))) << episode_folder(episode);
+    for (int number = 0; number < 10; ++number) {
+        SCOPED_TRACE("episode " + std::to_string(episode) + " level " + std::to_string(number));
+        ASSERT_TRUE(start_level(episode, number));
+        frame::scene_alpha = 255;  // as it shows once faded in
+        const frame_pixels shown = draw_passes(level_pass);
+        const frame_pixels backdrop = draw_empty_backdrop(episode);
+        ASSERT_EQ(shown.size(), backdrop.size());
+        ASSERT_FALSE(shown.empty());
+
+        std::string hidden;
+        int hidden_cells = 0;
+        for (int y = 0; y < level::level_height; ++y)
+            for (int x = 0; x < level::level_width; ++x) {
+                if (!must_show(level::terrain_at(x, y))) continue;
+                const int c = level::cell_px;
+                if (changed_share(shown, backdrop, c * x, c * y, c * x + c, c * y + c) >= 0.1) continue;
+                if (++hidden_cells <= 8)
+                    hidden += " (" + std::to_string(x) + ", " + std::to_string(y) + ") terrain " +
+                              std::to_string(level::terrain_at(x, y));
             }
+        EXPECT_EQ(hidden_cells, 0) << "cells like the backdrop:" << hidden;
+        for (int i = 1; i < level::object_count; ++i) {
+            const level::level_object& o = level::level_objects[i];
+            if (o.kind != level::kind_exit) continue;
+            EXPECT_GE(changed_share(shown, backdrop, o.px_x, o.px_y, o.px_x + o.width, o.px_y + o.height), 0.5)
+                << "the exit door at (" << o.cell_x << ", " << o.cell_y << ")";
         }
-    EXPECT_GE(levels, 80);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Episodes, SampleLevelsGl, ::testing::ValuesIn(episode_numbers()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "ep_%.4d", info.param);
+                             return std::string(name);
+                         });
+
+// Every episode of the generated data has its levels checked above.
+TEST(SampleDataEpisodes, EveryEpisodeOfTheDataIsChecked)
+{
+    const fs::path generated = MKDATA_GENERATED;
+    ASSERT_TRUE(fs::exists(generated / "data")) << "run through ctest: needs the generated folder";
+    const std::vector<int> checked = episode_numbers();
+    int episodes = 0;
+    for (int episode = 1; fs::exists(generated / episode_folder(episode)); ++episode) {
+        ++episodes;
+        EXPECT_NE(std::find(checked.begin(), checked.end(), episode), checked.end()) << "episode " << episode;
+    }
+    EXPECT_GE(episodes, 8);
 }
 
 // The story's hint, in both languages, ends inside the screen with room to
