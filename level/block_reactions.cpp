@@ -3,6 +3,7 @@
 
 #include "audio/sound_bank.h"
 #include "level/blocks.h"
+#include "level/lifts.h"
 #include "level/object_links.h"
 #include "level/query_helpers.h"
 #include "level/sound_events.h"
@@ -34,12 +35,13 @@ void crane_releases(level_object& b, bool keep_link)
     b.params[0] = 0;
 }
 
-// A lift whose cage roof lies just above the block keeps it and stays.
+// A lift whose cage roof lies just above the block is frozen where it is.
 void mark_lift_above(const level_object& b)
 {
     for (int x = b.cell_x; x <= b.cell_x + 1; ++x) {
-        level_object* lift = query::object_in_grid(x, b.cell_y - 1);
-        if (is_kind(lift, kind_lift) && lift->px_y == b.px_y - cell_px) lift->reaction_mark = 7;
+        const uint32_t i = object_at_cell(x, b.cell_y - 1);
+        const level_object* lift = object_ref(i);
+        if (is_kind(lift, kind_lift) && lift->px_y == b.px_y - cell_px && lift->reaction_mark != 7) freeze_lift(i);
     }
 }
 

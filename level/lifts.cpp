@@ -97,11 +97,11 @@ void direction_pass(uint32_t i)
     if (!on_grid) std::swap(l.cell_y, l.cell2_y);
 }
 
-// Pass 2: a cage on a row settles there and asks for its next row.
-void arrival_pass(uint32_t i)
+// A cage that has reached a row stands there: it holds only that row's
+// cells, and its block lies on the row under its roof.
+void settle_on_row(uint32_t i)
 {
     level_object& l = level_objects[i];
-    if (l.reaction_mark == 7 || !aligned(l.px_y)) return;
     grid_place_lift(i);
     if (level_object* b = object_ref(l.targets[3]); is_kind(b, kind_block)) b->cell_y = b->cell2_y = l.px_y / cell_px + 1;
     l.on = 0;
@@ -115,6 +115,14 @@ void arrival_pass(uint32_t i)
         l.cell2_y = l.cell_y;
         grid_place_lift(i);
     }
+}
+
+// Pass 2: a cage on a row settles there and asks for its next row.
+void arrival_pass(uint32_t i)
+{
+    level_object& l = level_objects[i];
+    if (l.reaction_mark == 7 || !aligned(l.px_y)) return;
+    settle_on_row(i);
     if (l.effect == effect_group_stop) {
         const level_object* m = object_ref(object_at_cell(l.cell_x, l.cell_y + 1));
         if (is_kind(m, kind_block) && m->effect == effect_vanishing) {
@@ -273,6 +281,19 @@ void grid_remove_lift_middle(uint32_t lift)
         clear_lift_cell(x, l->cell2_y + 1, lift);
         clear_lift_cell(x, l->cell2_y + 2, lift);
     }
+}
+
+void freeze_lift(uint32_t lift)
+{
+    level_object* l = object_ref(lift);
+    if (!is_kind(l, kind_lift)) return;
+    l->reaction_mark = 7;
+    // The reaction may catch it on the frame it reaches a row, before its
+    // own arrival: it stops there for good as a refused step would stop it,
+    // so that no rule takes it for a cage still moving or travelling.
+    if (!aligned(l->px_y)) return;
+    settle_on_row(lift);
+    if (l->flag_a) release_riders(lift);
 }
 
 void release_riders(uint32_t lift)

@@ -18,6 +18,10 @@ void grid_place_lift(uint32_t lift);
 void grid_remove_lift(uint32_t lift);
 void grid_remove_lift_middle(uint32_t lift);
 
+// A reaction freezes the lift (reaction_mark 7) for the rest of the level:
+// on a row it stands there as after a refused step, its block dropped and
+// its riders let go.
+void freeze_lift(uint32_t lift);
 // The lift stops travelling: its block is dropped and its riders let go.
 void release_riders(uint32_t lift);
 // False when a keyed lift must not step because of a block of its key

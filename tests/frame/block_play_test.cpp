@@ -352,6 +352,90 @@ TEST_F(BlockPlayTest, AKeyedLiftFrozenByItsBlocksPairReactionStaysWhereItIs)
     }
 }
 
+// A lift frozen by its block's pair reaction while it was still on its way
+// stands for every rule: what comes after it stops against its cage, and the
+// grid holds the cage, the frozen block and what stopped, each where it is.
+TEST_F(BlockPlayTest, ALiftFrozenOnItsWayStopsWhatComesAfterIt)
+{
+    auto lift = [](level_plan& p, int x, int y, int32_t direction) {
+        level::level_object& l = p.object(level::kind_lift, x, y);
+        l.state = direction;
+        l.width = 60;
+        l.height = 120;
+    };
+    auto shelf_level = [](int shelf_row) {
+        level_plan p = box_level();
+        for (int x = 6; x <= 9; ++x) p.rows[shelf_row][x] = '#';
+        p.character(0, 30, 28);
+        return p;
+    };
+    constexpr int32_t up = 1, down = 2;
+    // Going up from row 14, the lift's block meets the one on the shelf with
+    // the roof on row 9; an empty lift follows it up.
+    level_plan follows_up = shelf_level(12);
+    follows_up.block(10, 15, 6);
+    follows_up.block(8, 10, 6);
+    lift(follows_up, 10, 14, up);
+    lift(follows_up, 10, 20, up);
+    // The same with a floating block rising after it.
+    level_plan floats_up = shelf_level(12);
+    floats_up.block(10, 15, 6);
+    floats_up.block(8, 10, 6);
+    floats_up.block(10, 22, 5);
+    lift(floats_up, 10, 14, up);
+    // Going down from row 10, the block meets the one on the shelf with the
+    // roof on row 19; an empty lift follows it down.
+    level_plan follows_down = shelf_level(22);
+    follows_down.block(10, 11, 6);
+    follows_down.block(8, 20, 6);
+    lift(follows_down, 10, 10, down);
+    lift(follows_down, 10, 4, down);
+
+    struct frozen_case {
+        const char* what;
+        uint32_t frozen, after;
+        int32_t frozen_row, after_row;  // roof rows (the top row of a block)
+        int32_t after_rows;             // rows the follower takes in the grid
+    };
+    const frozen_case cases[] = {
+        {"a lift following it up", 3, 4, 9, 13, 4},
+        {"a block floating up after it", 4, 3, 9, 13, 2},
+        {"a lift following it down", 3, 4, 19, 15, 4},
+    };
+    test_support::write_episode(1, {follows_up, floats_up, follows_down});
+    player.start();
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const frozen_case& k = cases[c];
+        SCOPED_TRACE(k.what);
+        enter(static_cast<int>(c));
+        player.hold({}, 700);
+
+        const level::level_object& l = obj(static_cast<int>(k.frozen));
+        EXPECT_EQ(l.reaction_mark, 7);
+        EXPECT_EQ(l.px_y, k.frozen_row * 30);
+        EXPECT_EQ(obj(1).effect, level::effect_pair_reaction);
+        EXPECT_EQ(obj(1).px_y, (k.frozen_row + 1) * 30);
+        const level::level_object& a = obj(static_cast<int>(k.after));
+        EXPECT_EQ(a.px_y, k.after_row * 30);
+        EXPECT_EQ(a.cell_y, k.after_row);
+        // Both columns, top to bottom: F the frozen cage, B its block, A what
+        // came after it (a cage's middle rows stay empty while it carries
+        // nothing), '.' nothing.
+        std::string want(level::level_height, '.');
+        want[k.frozen_row] = want[k.frozen_row + 3] = 'F';
+        want[k.frozen_row + 1] = want[k.frozen_row + 2] = 'B';
+        want[k.after_row] = want[k.after_row + k.after_rows - 1] = 'A';
+        for (int x = 10; x <= 11; ++x) {
+            std::string have;
+            for (int y = 0; y < level::level_height; ++y) {
+                const uint32_t o = grid(x, y);
+                have += o == 0 ? '.' : o == k.frozen ? 'F' : o == 1 ? 'B' : o == k.after ? 'A' : '?';
+            }
+            EXPECT_EQ(have, want) << "column " << x;
+        }
+    }
+}
+
 // A U catcher in a pit on row 12 (its inside 21..22 x 12..13) and the frame
 // it sends blocks to, high up at (40, 4) over the floor of row 12.
 level_plan catcher_level()
