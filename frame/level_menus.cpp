@@ -1,17 +1,21 @@
 #include "frame/level_menus.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "audio/bank_samples.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/current_level.h"
+#include "core/fonts.h"
+#include "core/language.h"
 #include "core/level_panels.h"
 #include "core/level_phase.h"
 #include "core/level_records.h"
 #include "core/picture_drawing.h"
 #include "core/program_state.h"
 #include "core/screen_state.h"
+#include "core/text_drawing.h"
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "files/texture_cache.h"
@@ -111,6 +115,48 @@ void pause_menu()
     shell::draw_pointer(tint_with_alpha(menu_alpha));
 }
 
+// The not-saved messages lie below the 1260 rows that the other message
+// pictures fill; a picture without those rows gets their text written in the
+// message's box instead. Other ids have no text here.
+const char* message_text(int32_t id)
+{
+    if (id < 21 || id > last_message_id) return nullptr;
+    static char text[64];
+    snprintf(text, sizeof text,
+             files::language == 1 ? "Pozici se nepoda\xF8ilo ulo\x9Eit do slotu %d"
+                                  : "Position could not be saved in slot %d",
+             static_cast<int>(id - 20));
+    return text;
+}
+
+// Checked against the texture's own size: a source rectangle past its foot
+// would only stretch its last row.
+bool picture_holds(const files::texture_slot& slot, const source_rect& r)
+{
+    const gfx::texture_desc size = gfx::texture_level_desc(slot.texture);
+    return r.right <= size.width && r.bottom <= size.height;
+}
+
+// Centred in the 665 x 140 box at (635, 480) where the pictures go, with a
+// shadow to read it over the level; narrowed to fit inside the box.
+void write_in_message_box(const char* text, int32_t alpha)
+{
+    constexpr int32_t box_x = 635, box_y = 480, box_width = 665, box_height = 140, margin = 30;
+    snprintf(shell::text_buffer, sizeof shell::text_buffer, "%s", text);
+    int32_t height = 40;
+    shell::create_main_font(height);
+    gfx::rect size = gfx::font_measure(shell::main_font, shell::to_wide_text(shell::text_buffer), -1);
+    if (size.right > box_width - 2 * margin) {
+        height = height * (box_width - 2 * margin) / size.right;
+        shell::create_main_font(height);
+        size = gfx::font_measure(shell::main_font, shell::to_wide_text(shell::text_buffer), -1);
+    }
+    const int32_t x = box_x + (box_width - size.right) / 2;
+    const int32_t y = box_y + (box_height - size.bottom) / 2;
+    shell::draw_text_shadow_alpha(x, y, shell::align_left, tint_with_alpha(alpha), 2,
+                                  static_cast<uint8_t>(std::clamp(alpha, 0, 255)));
+}
+
 void message()
 {
     message_record& m = level_message;
@@ -126,6 +172,11 @@ void message()
     }
     source_rect r = message_picture(m.id);
     if (r.right <= r.left || r.bottom <= r.top) return;  // an id without a picture
+    const char* text = message_text(m.id);
+    if (text && !picture_holds(ginfo_texture, r)) {
+        write_in_message_box(text, m.alpha);
+        return;
+    }
     shell::draw_picture(ginfo_texture, {r.left, r.top, r.right, r.bottom}, 635, 480, tint_with_alpha(m.alpha));
 }
 

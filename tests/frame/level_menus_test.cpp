@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "audio/music.h"
@@ -15,6 +16,7 @@
 #include "files/settings.h"
 #include "files/statistics.h"
 #include "frame/level_frame.h"
+#include "platform/gfx/gfx.h"
 #include "shell/device.h"
 #include "shell/frame_dispatch.h"
 #include "shell/program.h"
@@ -265,6 +267,69 @@ TEST_F(LevelMenus, SaveAndLoadMessagesAndTheirPictures)
     EXPECT_EQ(level_message.fade_step, -menu_step);
     frames(26);
     EXPECT_EQ(level_message.shown, 0);
+}
+
+// The not-saved rows lie below the 1260 rows of a message picture of the
+// usual size. A picture without them has the message written in its box, in
+// the message's colours and for its time; one that holds them draws them.
+TEST_F(LevelMenus, AFailedSaveIsReadableWhetherOrNotThePictureHoldsItsRows)
+{
+    struct picture_case {
+        int height;
+        uint8_t language;
+        const char* text;  // null: the picture is drawn
+    };
+    const picture_case cases[] = {
+        {1260, 0, "Position could not be saved in slot 2"},
+        {1260, 1, "Pozici se nepoda\u0159ilo ulo\u017Eit do slotu 2"},
+        {1540, 0, nullptr},
+    };
+    for (const picture_case& c : cases) {
+        SCOPED_TRACE(c.height);
+        ginfo_texture.texture = gfx::texture_create(1330, c.height, false);
+        files::language = c.language;
+        show_slot_message(6, slot_outcome::save_failed);
+        record::clear();
+        frames(1);
+        const std::string text = record::find("gfx.font_draw");
+        if (!c.text) {
+            EXPECT_EQ(drawn("src=0,1400,665,1540 centre=0,0 pos=635,480 colour=0AFFFFFF"), 1);
+            EXPECT_EQ(text, "");
+        } else {
+            EXPECT_EQ(drawn("src=0,1400,665,1540"), 0);
+            // A black shadow, then the text, both fading in with the message.
+            EXPECT_EQ(record::count("gfx.font_draw"), 2);
+            EXPECT_NE(text.find("colour=0A000000"), std::string::npos) << text;
+            const std::string shown = record::lines().back();
+            EXPECT_NE(shown.find("colour=0AFFFFFF text=" + std::string(c.text)), std::string::npos) << shown;
+            // Inside the message's box, (635, 480)-(1300, 620).
+            int x = 0, y = 0, height = 0;
+            ASSERT_EQ(sscanf(shown.c_str(), "gfx.font_draw face=ZELFONT_01 height=%d sprite=%*d pos=%d,%d", &height, &x,
+                             &y),
+                      3)
+                << shown;
+            const int width = static_cast<int>(std::string(c.text).size()) * static_cast<int>(height * 0.45f);
+            EXPECT_GT(x, 635);
+            EXPECT_LT(x + width, 1300);
+            EXPECT_GT(y, 480);
+            EXPECT_LT(y + height, 620);
+        }
+        // Full for its time, darkened with the scene, then gone.
+        scene_alpha = 100;
+        frames(98);
+        record::clear();
+        frames(1);
+        EXPECT_NE(record::lines().back().find("colour=FF646464"), std::string::npos) << record::lines().back();
+        scene_alpha = 255;
+        frames(26);
+        record::clear();
+        frames(1);
+        EXPECT_EQ(level_message.shown, 0);
+        EXPECT_EQ(record::count("gfx.font_draw") + record::count("gfx.draw"), 0);
+        gfx::texture_release(ginfo_texture.texture);
+        ginfo_texture.texture = nullptr;
+    }
+    files::language = 0;
 }
 
 }  // namespace

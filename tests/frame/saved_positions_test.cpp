@@ -333,6 +333,13 @@ TEST_F(SavedPositionPlayTest, AFailedSaveIsNotReportedAsSavedAndLeavesTheSlotFre
         EXPECT_FALSE(played(audio::sample_position_saved));
         EXPECT_EQ(frame::save_slot_used[1], 0);
         EXPECT_EQ(test_support::read_file(slot_file), before);
+        // No message pictures here: the message is written out instead (in
+        // Czech, the settings' default).
+        player.frame();
+        const std::string text = "text=Pozici se nepoda\u0159ilo ulo\u017Eit do slotu 2";
+        int written = 0;
+        for (const std::string& l : record::lines()) written += l.rfind("gfx.font_draw", 0) == 0 && l.ends_with(text);
+        EXPECT_EQ(written, 2);  // its shadow, then the text
         until_message_gone();
     }
 
