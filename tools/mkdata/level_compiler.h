@@ -105,7 +105,10 @@ void set_machine_look(level::level_object& o);
 // the object, `misfit` says why it does not fit. A field naming another
 // object by its index is joined to it once every object is read: that
 // object must be of kind `link` (link_any: of any kind, link_own_kind: of
-// the naming object's own kind).
+// the naming object's own kind), and once every link is joined `refuses`
+// says why the named object `to` cannot take it from `from` (nullptr: it
+// can), as ", which ...". A field is given once on its line unless it
+// takes a list (`list`).
 constexpr int32_t link_none = -1, link_any = 0, link_own_kind = -2;
 struct object_field {
     const char* name;
@@ -116,6 +119,8 @@ struct object_field {
     void (*join)(level::level_object& o, int index) = nullptr;
     bool (*fits)(const level::level_object& o, int value) = nullptr;
     const char* misfit = nullptr;
+    bool list = false;
+    const char* (*refuses)(const level::level_object& from, int from_index, const level::level_object& to) = nullptr;
 };
 // The fields of the machines and of everything that fires a target list
 // (level_machines.cpp), and of the shooters and the Nim terminal
@@ -126,6 +131,9 @@ std::span<const object_field> shot_fields();
 // A new shooter fires to the right; the Nim terminal draws from its picture
 // (level_shooters.cpp).
 void set_shot_defaults(level::level_object& o);
+// Whether lever `lever` is one of the terminal's five buttons
+// (level_shooters.cpp).
+bool terminal_button(const level::level_object& terminal, int lever);
 
 // Every word the text form takes, from the compiler's own tables: the words
 // that start a line of episode.txt or of a level, and the fields of the
