@@ -256,6 +256,10 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
     sources.push_back({"ep_0018/episode.txt", "episode 18\nenvironment 1\nlevels ep_0099\n"});
     EXPECT_FALSE(mkdata::compile_episode(sources, "ep_0018", &episode, &files, &error));
     EXPECT_EQ(error, "ep_0099/level_00.txt: missing");
+    // The folder it names lies beside the episode's own.
+    sources.push_back({"texts/ep_0019/episode.txt", "episode 19\nenvironment 1\nlevels ep_0099\n"});
+    EXPECT_FALSE(mkdata::compile_episode(sources, "texts/ep_0019", &episode, &files, &error));
+    EXPECT_EQ(error, "texts/ep_0099/level_00.txt: missing");
 
     // A level file of its own takes the shared level's place; the others stay
     // episode 1's.

@@ -13,7 +13,8 @@
 
 namespace mkdata {
 
-// One file of the text form: its name ("ep_0001/level_03.txt") and text.
+// One file of the text form: its name ("ep_0001/level_03.txt", its folder as
+// the list or the author names it) and text.
 struct source_file {
     std::string name;
     std::string text;
@@ -51,10 +52,14 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
 // A compiled episode: file names in the folder and their bytes.
 using episode_files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
+// The folder of the list whose level files the episode in `folder` takes
+// where it has none of its own: its own, or the one its `levels` line names,
+// beside it ("texts/ep_0001" for "texts/ep_0017").
+std::string level_folder_of(const std::string& folder, const episode_source& episode);
+
 // The episode in folder `folder` of the list ("ep_0001") and its ten levels,
-// each from the episode's own level file or else from the folder its
-// `levels` line names; *texts joins the level files' texts. False with the
-// reason in *error.
+// each from the episode's own level file or else from its level_folder_of;
+// *texts joins the level files' texts. False with the reason in *error.
 bool read_episode_text(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
                        std::vector<level_source>* levels, std::string* texts, std::string* error);
 
