@@ -256,6 +256,10 @@ TEST(EpisodeText, AnEpisodeMayCompileAnotherEpisodesLevels)
     sources.push_back({"ep_0018/episode.txt", "episode 18\nenvironment 1\nlevels ep_0099\n"});
     EXPECT_FALSE(mkdata::compile_episode(sources, "ep_0018", &episode, &files, &error));
     EXPECT_EQ(error, "ep_0099/level_00.txt: missing");
+    // The folder it names lies beside the episode's own.
+    sources.push_back({"texts/ep_0019/episode.txt", "episode 19\nenvironment 1\nlevels ep_0099\n"});
+    EXPECT_FALSE(mkdata::compile_episode(sources, "texts/ep_0019", &episode, &files, &error));
+    EXPECT_EQ(error, "texts/ep_0099/level_00.txt: missing");
 
     // A level file of its own takes the shared level's place; the others stay
     // episode 1's.
@@ -320,7 +324,7 @@ TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
          "names no object"},
         {"a catcher whose machine is a block", level_text("block 20 27\nu_catcher 3 27 machine=1\n"), ":43:",
          "names no object"},
-        {"a generator option past the table", level_text("generator 3 3 option=10\n"), ":42:", "not a field"},
+        {"a generator option past the table", level_text("generator 3 3 option=10\n"), ":42:", "out of range"},
         {"a hint with '#'", "title en T\nhint en press #1\n", ":2:", "'#'"},
         {"a decoration without its kind", level_text("decoration 3 3 picture=drip\n"), ":42:", "needs its kind"},
         {"a decoration kind below 0xc8", level_text("decoration 0xc7 3 3 picture=drip\n"), ":42:", "needs its kind"},
@@ -333,12 +337,90 @@ TEST(LevelText, RefusesWhatTheGameCouldNotLoadNamingTheLine)
         {"a picture reaching off the grid", level_text("decoration 0x150 61 3 picture=wheel\n"), ":42:", "off the grid"},
         {"a decoration before a static", level_text("decoration 0xc8 3 3 picture=drip\nexit 10 27\n"), ":43:",
          "a static object after a decoration"},
-        {"a light that is neither on nor off", level_text("light 2 2 on=2\n"), ":42:", "not a field of light"},
+        {"a light that is neither on nor off", level_text("light 2 2 on=2\n"), ":42:", "out of range"},
     };
     for (const auto& c : cases) {
         std::string error = refusal(c.text);
         EXPECT_EQ(error.rfind("ep_0009/level_04.txt" + c.line, 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// What the manual says the compiler refuses, it refuses, in so many words:
+// a value out of range, a field given twice, a link no rule acts on (a
+// target no firing changes, a gate's source that fires nothing, a logic gate
+// of types 3 to 5 fed by what is not its a or b, as a terminal's prize), a
+// laser reaching off the grid. Lists (target, offer) take many values, and
+// what a rule acts on is taken.
+TEST(LevelText, RefusesWhatTheManualRefusesSayingWhy)
+{
+    // Objects 1-10: an emitter, an OR gate fed by the levers 3 and 4, and a
+    // terminal whose five buttons are the levers 5 to 9.
+    const auto with_gate = [](const char* gate, const char* terminal_targets, const char* lever_4 = "target=2") {
+        return level_text(std::string("emitter 1 1 sample=3\n") + gate + " target=1\nlever 5 29 target=2\nlever 7 29 " +
+                          lever_4 + "\nlever 9 29 target=10\nlever 11 29 target=10\nlever 13 29 target=10\n"
+                          "lever 15 29 target=10\nlever 17 29 target=10\n"
+                          "nim 30 20 new=5 heap1=6 heap2=7 heap3=8 done=9 " +
+                          terminal_targets + "\n");
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"a terminal's prize at an AND gate it does not feed", with_gate("logic_gate 2 2 type=3 a=3 b=4", "target=2"),
+         "ep_0009/level_04.txt:51: target=2 names the logic_gate at 2 2, which reacts only to its sources a and b"},
+        {"a lever at an inhibit gate it does not feed",
+         with_gate("logic_gate 2 2 type=5 a=3 b=10", "target=2", "target=1 target=2"),
+         "ep_0009/level_04.txt:45: target=2 names the logic_gate at 2 2, which reacts only to its sources a and b"},
+        {"a belt on 2", level_text("conveyor 10 31 on=2\n"),
+         "ep_0009/level_04.txt:42: \"on=2\" is out of range: on takes 0 to 1"},
+        {"a plate pressed from nowhere", level_text("plate 5 29 side=7\n"),
+         "ep_0009/level_04.txt:42: \"side=7\" is out of range: side takes 3 to 6"},
+        {"a belt switched twice", level_text("conveyor 10 31 on=1 on=0\n"),
+         "ep_0009/level_04.txt:42: \"on=0\" gives on a second time: conveyor takes one on"},
+        {"a laser turned twice", level_text("laser 10 28 left=1 left=0\n"),
+         "ep_0009/level_04.txt:42: \"left=0\" gives left a second time: laser takes one left"},
+        {"a gate with two sources a", level_text("logic_gate 2 2 type=4 a=2 a=2\nlever 5 29 target=1\n"),
+         "ep_0009/level_04.txt:42: \"a=2\" gives a a second time: logic_gate takes one a"},
+        {"a decoration turning two ways", level_text("decoration 0x150 3 3 picture=wheel turn=spin turn=hour\n"),
+         "ep_0009/level_04.txt:42: \"turn=hour\" gives turn a second time: decoration takes one turn"},
+        {"a lever at a block", level_text("block 20 28\nlever 5 29 target=1\n"),
+         "ep_0009/level_04.txt:43: target=1 names the block at 20 28, which no firing acts on"},
+        {"a plate at the exit", level_text("exit 10 27\nplate 5 29 target=1\n"),
+         "ep_0009/level_04.txt:43: target=1 names the exit at 10 27, which no firing acts on"},
+        {"a lever at a plate", level_text("lever 5 29 target=2\nplate 7 29\n"),
+         "ep_0009/level_04.txt:42: target=2 names the plate at 7 29, which only a plate's firing acts on"},
+        {"a lever at a decoration that stands", level_text("lever 5 29 target=2\ndecoration 0x153 20 27 picture=vase\n"),
+         "ep_0009/level_04.txt:42: target=2 names the decoration at 20 27, which no firing acts on"},
+        {"a terminal pressed by a lever not its own", with_gate("logic_gate 2 2 type=4 a=3 b=4", "", "target=10"),
+         "ep_0009/level_04.txt:45: target=10 names the nim at 30 20, which only its own levers (new, heap1 .. heap3, "
+         "done) press"},
+        {"a gate fed by a block", level_text("block 20 28\nlogic_gate 2 2 type=4 a=1 b=3\nlever 5 29 target=2\n"),
+         "ep_0009/level_04.txt:43: a=1 names the block at 20 28, which fires nothing"},
+        {"a belt reaching off the grid", level_text("conveyor 60 31 width=5\n"),
+         "ep_0009/level_04.txt:42: \"width=5\" is refused: it reaches off the grid"},
+        {"a laser at the right edge", level_text("laser 63 10\n"), "ep_0009/level_04.txt:42: laser at 63 10 is off the grid"},
+        {"a laser on the last row", level_text("laser 10 35\n"), "ep_0009/level_04.txt:42: laser at 10 35 is off the grid"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.text), c.error) << c.what;
+
+    const struct {
+        const char* what;
+        std::string text;
+    } taken[] = {
+        {"the terminal named as the gate's b", with_gate("logic_gate 2 2 type=3 a=3 b=10", "target=2", "target=1")},
+        {"any source at a sequence gate", with_gate("logic_gate 2 2 type=1 a=3 b=4", "target=2")},
+        {"a list given field by field",
+         level_text("emitter 1 1 sample=3\nbridge 3 3 w=2 h=1\ngenerator 20 3 option=1 offer=2 offer=3\n"
+                    "lever 5 29 target=1 target=2 target=3 target=7\nplate 7 29 target=6\nplate 9 29 target=2\n"
+                    "decoration 0x153 20 27 picture=vase topple=1\n")},
+        {"a laser in the corner", level_text("laser 62 34\n")},
+    };
+    for (const auto& t : taken) {
+        mkdata::level_source level;
+        std::string error;
+        EXPECT_TRUE(mkdata::parse_level_text({"l.txt", t.text}, &level, &error)) << t.what << ": " << error;
     }
 }
 
@@ -451,10 +533,8 @@ TEST(LevelText, BeltsLasersAndGatesStartWithTheirRunningElement)
         {"conveyor 10 31 on=1 left=1", -1, 1, 1},
         {"conveyor 10 31 left=1 on=1", -1, 1, 1},
         {"conveyor 10 31 left=1", -1, 0, 0},
-        {"conveyor 10 31 on=1 on=0", 1, 0, 0},
         {"laser 10 28", 1, 0, 1},
         {"laser 10 28 left=1 on=1", -1, 0, -1},
-        {"laser 10 28 left=1 left=0", 1, 0, 1},
         {"one_way_gate 10 28 on=1 left=1", -1, 0, -1},
     };
     for (const auto& c : cases) {

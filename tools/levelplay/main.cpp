@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* source_folder = "episode";  // the name the compiler sees
-
 bool read_text(const fs::path& path, std::string* text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -42,31 +40,46 @@ bool read_text(const fs::path& path, std::string* text)
     return true;
 }
 
-// The episode's files; a level it has no file of is taken from the folder
-// its `levels` line names, beside it.
-bool read_episode(const fs::path& folder, std::vector<mkdata::source_file>* files, std::string* error)
+// The episode folder as it was given, which names its files in messages;
+// a folder given as "." or ".." has no name of its own and is named whole.
+std::string folder_name(const std::string& given)
+{
+    std::string folder = given;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string last = fs::path(folder).filename().string();
+    if (last == "." || last == "..") {
+        folder = fs::absolute(folder).lexically_normal().string();
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    }
+    return folder;
+}
+
+// The episode's files, named by FOLDER; a level it has no file of is taken
+// from the folder its `levels` line names, beside it.
+bool read_episode(const std::string& folder, std::vector<mkdata::source_file>* files, std::string* error)
 {
     std::string head;
-    if (!read_text(folder / "episode.txt", &head)) {
-        *error = (folder / "episode.txt").string() + ": cannot be read";
+    const std::string head_name = folder + "/episode.txt";
+    if (!read_text(head_name, &head)) {
+        *error = head_name + ": cannot be read";
         return false;
     }
-    files->push_back({std::string(source_folder) + "/episode.txt", head});
+    files->push_back({head_name, head});
     mkdata::episode_source episode;
     if (!mkdata::parse_episode_text(files->back(), &episode, error)) return false;
     for (int l = 0; l < 10; ++l) {
-        const std::string name = "level_0" + std::to_string(l) + ".txt";
+        const std::string name = "/level_0" + std::to_string(l) + ".txt";
         std::string text;
-        if (read_text(folder / name, &text)) {
-            files->push_back({std::string(source_folder) + "/" + name, text});
+        if (read_text(folder + name, &text)) {
+            files->push_back({folder + name, text});
             continue;
         }
-        const fs::path shared = folder.parent_path() / episode.level_folder / name;
+        const std::string shared = mkdata::level_folder_of(folder, episode) + name;
         if (episode.level_folder.empty() || !read_text(shared, &text)) {
-            *error = (folder / name).string() + ": cannot be read";
+            *error = folder + name + ": cannot be read";
             return false;
         }
-        files->push_back({episode.level_folder + "/" + name, text});
+        files->push_back({shared, text});
     }
     return true;
 }
@@ -138,7 +151,7 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || argc > 5)
         return fail("usage: levelplay [--steps] EPISODE_FOLDER DATA_FOLDER LEVEL [KEY_SCRIPT_FILE]");
-    const fs::path episode_folder = fs::absolute(argv[1]);
+    const std::string episode_folder = folder_name(argv[1]);
     const fs::path data_folder = fs::absolute(argv[2]);
     char* end = nullptr;
     const long level = std::strtol(argv[3], &end, 10);
@@ -153,11 +166,12 @@ int main(int argc, char** argv)
     std::string script = level_text.keys;
     if (argc == 5 && !read_text(argv[4], &script)) return fail(std::string(argv[4]) + ": cannot be read");
     const std::vector<mkdata::key_step> steps = mkdata::parse_key_script(script, &error);
-    if (steps.empty()) return fail("key script: " + (error.empty() ? std::string("empty") : error));
+    const std::string script_file = argc == 5 ? argv[4] : sources[static_cast<size_t>(level) + 1].name;
+    if (steps.empty()) return fail(script_file + ": " + (error.empty() ? std::string("key script: empty") : error));
 
     mkdata::episode_source episode;
     mkdata::episode_files compiled;
-    if (!mkdata::compile_episode(sources, source_folder, &episode, &compiled, &error)) return fail(error);
+    if (!mkdata::compile_episode(sources, episode_folder, &episode, &compiled, &error)) return fail(error);
 
     std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / "levelplay.XXXXXX").string();

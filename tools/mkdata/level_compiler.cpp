@@ -123,6 +123,13 @@ std::vector<uint8_t> layer_file(const std::vector<level_source>& levels, const s
 
 }  // namespace
 
+std::string level_folder_of(const std::string& folder, const episode_source& episode)
+{
+    if (episode.level_folder.empty()) return folder;
+    const size_t slash = folder.find_last_of('/');
+    return slash == std::string::npos ? episode.level_folder : folder.substr(0, slash + 1) + episode.level_folder;
+}
+
 bool read_episode_text(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
                        std::vector<level_source>* levels, std::string* texts, std::string* error)
 {
@@ -135,7 +142,7 @@ bool read_episode_text(const std::vector<source_file>& files, const std::string&
 
     // An episode may share another one's level set; a level file of its own
     // takes that level's place.
-    const std::string& level_folder = episode->level_folder.empty() ? folder : episode->level_folder;
+    const std::string level_folder = level_folder_of(folder, *episode);
     levels->assign(level_count, level_source{});
     texts->clear();
     for (int l = 0; l < level_count; l++) {
@@ -287,7 +294,8 @@ bool write_sample_episodes(const std::string& out_dir)
         episode_files compiled;
         std::string error;
         if (!compile_episode(episode_text_files(), folder, &episode, &compiled, &error)) {
-            std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+            // The texts were read from the source tree: name them there.
+            std::fprintf(stderr, "mkdata: tools/mkdata/episodes/%s\n", error.c_str());
             return false;
         }
         char name[16];

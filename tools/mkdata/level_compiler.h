@@ -13,7 +13,8 @@
 
 namespace mkdata {
 
-// One file of the text form: its name ("ep_0001/level_03.txt") and text.
+// One file of the text form: its name ("ep_0001/level_03.txt", its folder as
+// the list or the author names it) and text.
 struct source_file {
     std::string name;
     std::string text;
@@ -51,10 +52,14 @@ bool parse_episode_text(const source_file& file, episode_source* out, std::strin
 // A compiled episode: file names in the folder and their bytes.
 using episode_files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
+// The folder of the list whose level files the episode in `folder` takes
+// where it has none of its own: its own, or the one its `levels` line names,
+// beside it ("texts/ep_0001" for "texts/ep_0017").
+std::string level_folder_of(const std::string& folder, const episode_source& episode);
+
 // The episode in folder `folder` of the list ("ep_0001") and its ten levels,
-// each from the episode's own level file or else from the folder its
-// `levels` line names; *texts joins the level files' texts. False with the
-// reason in *error.
+// each from the episode's own level file or else from its level_folder_of;
+// *texts joins the level files' texts. False with the reason in *error.
 bool read_episode_text(const std::vector<source_file>& files, const std::string& folder, episode_source* episode,
                        std::vector<level_source>* levels, std::string* texts, std::string* error);
 
@@ -105,7 +110,10 @@ void set_machine_look(level::level_object& o);
 // the object, `misfit` says why it does not fit. A field naming another
 // object by its index is joined to it once every object is read: that
 // object must be of kind `link` (link_any: of any kind, link_own_kind: of
-// the naming object's own kind).
+// the naming object's own kind), and once every link is joined `refuses`
+// says why the named object `to` cannot take it from `from` (nullptr: it
+// can), as ", which ...". A field is given once on its line unless it
+// takes a list (`list`).
 constexpr int32_t link_none = -1, link_any = 0, link_own_kind = -2;
 struct object_field {
     const char* name;
@@ -116,6 +124,8 @@ struct object_field {
     void (*join)(level::level_object& o, int index) = nullptr;
     bool (*fits)(const level::level_object& o, int value) = nullptr;
     const char* misfit = nullptr;
+    bool list = false;
+    const char* (*refuses)(const level::level_object& from, int from_index, const level::level_object& to) = nullptr;
 };
 // The fields of the machines and of everything that fires a target list
 // (level_machines.cpp), and of the shooters and the Nim terminal
@@ -126,6 +136,9 @@ std::span<const object_field> shot_fields();
 // A new shooter fires to the right; the Nim terminal draws from its picture
 // (level_shooters.cpp).
 void set_shot_defaults(level::level_object& o);
+// Whether lever `lever` is one of the terminal's five buttons
+// (level_shooters.cpp).
+bool terminal_button(const level::level_object& terminal, int lever);
 
 // Every word the text form takes, from the compiler's own tables: the words
 // that start a line of episode.txt or of a level, and the fields of the

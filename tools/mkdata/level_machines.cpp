@@ -65,6 +65,51 @@ void join_target(level_object& o, int index)
         }
 }
 
+// What a firing acts on: why `to` cannot be in the target list of `from`
+// (object `from_index`), or nullptr. A logic gate of types 3 to 5 changes
+// only for its sources a and b; a plate takes only a plate's firing (it
+// sticks); a terminal only its own levers' (its buttons); a decoration only
+// when it topples; the other kinds every firing.
+constexpr int32_t toppling = 1001;  // a decoration's deco_params[2] when it topples
+
+const char* refuses_firing(const level_object& from, int from_index, const level_object& to)
+{
+    switch (to.kind) {
+    case level::kind_bridge:
+    case lift:
+    case conveyor:
+    case level::kind_crane:
+    case magnet:
+    case laser:
+    case gate:
+    case level::kind_toggle_wall:
+    case level::kind_generator:
+    case light:
+    case emitter:
+    case level::kind_shooter:
+    case level::kind_shooter_open:
+    case level::kind_fast_shooter: return nullptr;
+    case logic_gate:
+        if (to.subtype < 3 || to.params[0] == from_index || to.params[1] == from_index) return nullptr;
+        return ", which reacts only to its sources a and b";
+    case plate: return from.kind == plate ? nullptr : ", which only a plate's firing acts on";
+    case nim:
+        if (from.kind == lever && terminal_button(to, from_index)) return nullptr;
+        return ", which only its own levers (new, heap1 .. heap3, done) press";
+    default:
+        if (to.kind >= level::kind_first_decoration && to.deco_params[2] == toppling) return nullptr;
+        return ", which no firing acts on";
+    }
+}
+
+// A gate's source fires a target list.
+const char* refuses_source(const level_object&, int, const level_object& to)
+{
+    if (to.kind == lever || to.kind == plate || to.kind == logic_gate || to.kind == target || to.kind == nim)
+        return nullptr;
+    return ", which fires nothing";
+}
+
 // The fields of the machines and of everything that fires a target list.
 // A bridge is a rectangle of cells from its own, extending (dir) right,
 // left, down or up; mode 0 solid, 1 pushing, 2 cover; stay: cells that stay
@@ -73,9 +118,11 @@ void join_target(level_object& o, int index)
 // it starts extended.
 const object_field fields[] = {
     {"target", {lever, plate, logic_gate, target, nim}, 0, 0, count_target, link_any, join_target, room_for_target,
-     "more than 20 targets"},
-    {"a", {logic_gate}, 0, 0, nullptr, link_any, [](level_object& o, int t) { o.params[0] = t; }},
-    {"b", {logic_gate}, 0, 0, nullptr, link_any, [](level_object& o, int t) { o.params[1] = t; }},
+     "more than 20 targets", true, refuses_firing},
+    {"a", {logic_gate}, 0, 0, nullptr, link_any, [](level_object& o, int t) { o.params[0] = t; }, nullptr, nullptr,
+     false, refuses_source},
+    {"b", {logic_gate}, 0, 0, nullptr, link_any, [](level_object& o, int t) { o.params[1] = t; }, nullptr, nullptr,
+     false, refuses_source},
     {"reverse", {lever, plate, logic_gate, target, nim}, 0, 1,
      [](level_object& o, int v) { o.reverse = static_cast<uint8_t>(v); }},
     {"mode", {lever, plate}, 0, 3, [](level_object& o, int v) { (o.kind == lever ? o.subtype : o.effect) = v; }},
@@ -148,9 +195,8 @@ void set_machine_look(level::level_object& o)
         look(o, plate_look.x, plate_look.y, 30, 30);
         break;
     case level::kind_laser:
-        // Its pictures, on and off, are 60 px square.
+        // Its pictures, on and off, are 60 px square: its 2 x 2 cells.
         o.subtype = 1;
-        o.width = o.height = 60;
         look(o, laser_look.x, laser_look.y, 60, 60);
         a[level::anim_run] = 1;
         a[level::anim_frame_count] = 2;

@@ -21,20 +21,22 @@ void set_heap(level_object& o, int heap, int pebbles)
     o.state = 2;
 }
 
+// The terminal's five levers, in button order, go into these anim elements.
+constexpr int button_slots[] = {0, 2, 3, 5, 6};
+
 // A shooter is solid; open=1 makes it an open one, fast=1 a fast one, never
-// both. The terminal's five levers, in button order, go into its anim
-// elements 0, 2, 3, 5 and 6.
+// both.
 const object_field fields[] = {
     {"left", {shooter, open_shooter, fast_shooter}, 0, 1, [](level_object& o, int v) { o.subtype = v ? -1 : 1; }},
     {"open", {shooter, open_shooter}, 0, 1, [](level_object& o, int v) { o.kind = v ? open_shooter : shooter; }},
     {"fast", {shooter, fast_shooter}, 0, 1, [](level_object& o, int v) { o.kind = v ? fast_shooter : shooter; }},
     {"near", {shooter, open_shooter, fast_shooter}, 0, 1,
      [](level_object& o, int v) { o.on = static_cast<uint8_t>(v); }},
-    {"new", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[0] = t; }},
-    {"heap1", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[2] = t; }},
-    {"heap2", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[3] = t; }},
-    {"heap3", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[5] = t; }},
-    {"done", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[6] = t; }},
+    {"new", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[button_slots[0]] = t; }},
+    {"heap1", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[button_slots[1]] = t; }},
+    {"heap2", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[button_slots[2]] = t; }},
+    {"heap3", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[button_slots[3]] = t; }},
+    {"done", {nim}, 0, 0, nullptr, level::kind_lever, [](level_object& o, int t) { o.anim[button_slots[4]] = t; }},
     {"heap1_size", {nim}, 0, 7, [](level_object& o, int v) { set_heap(o, 0, v); }},
     {"heap2_size", {nim}, 0, 7, [](level_object& o, int v) { set_heap(o, 1, v); }},
     {"heap3_size", {nim}, 0, 7, [](level_object& o, int v) { set_heap(o, 2, v); }},
@@ -51,5 +53,12 @@ void set_shot_defaults(level_object& o)
 }
 
 std::span<const object_field> shot_fields() { return fields; }
+
+bool terminal_button(const level_object& terminal, int lever)
+{
+    for (int slot : button_slots)
+        if (terminal.anim[slot] == lever) return true;
+    return false;
+}
 
 }  // namespace mkdata

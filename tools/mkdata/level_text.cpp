@@ -1,4 +1,5 @@
 // Reading the text form of a level and of an episode.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -85,7 +86,7 @@ const object_kind object_kinds[] = {
     {"emitter", level::kind_sound_emitter, group_machine, 1, 1, false},
     {"lever", level::kind_lever, group_static, 1, 1, false},
     {"plate", level::kind_plate, group_static, 1, 1, false},
-    {"laser", level::kind_laser, group_static, 1, 1, false},
+    {"laser", level::kind_laser, group_static, 2, 2, false},
     {"one_way_gate", level::kind_one_way_gate, group_static, 1, 2, false},
     {"deadly", level::kind_deadly, group_static, 1, 1, false},
     {"shooter", level::kind_shooter, group_static, 1, 1, true},
@@ -163,7 +164,8 @@ const object_field plain_fields[] = {
     {"vertical", {toggle_wall}, 0, 1, [](level::level_object& o, int v) { o.subtype = v; }},
     {"on", {toggle_wall, generator}, 0, 1, [](level::level_object& o, int v) { o.on = static_cast<uint8_t>(v); }},
     {"option", {generator}, 0, 9, [](level::level_object& o, int v) { o.params[0] = v; }},
-    {"offer", {generator}, 0, 8, [](level::level_object& o, int v) { o.targets[10 + v] = 1; }},
+    {"offer", {generator}, 0, 8, [](level::level_object& o, int v) { o.targets[10 + v] = 1; }, link_none, nullptr,
+     nullptr, nullptr, true},
 };
 
 bool takes(const object_field& f, int32_t kind)
@@ -197,6 +199,15 @@ std::string fields_of(int32_t kind)
     if (names.empty()) return "it has no fields";
     names.pop_back();
     return "its fields are" + names;
+}
+
+// The word of an object's line, for a message.
+std::string word_of(int32_t kind)
+{
+    if (kind == level::kind_shooter_open || kind == level::kind_fast_shooter) kind = level::kind_shooter;
+    for (const object_kind& k : object_kinds)
+        if (k.kind == kind) return k.word;
+    return "decoration";
 }
 
 // Pictures of the objects drawn from the in-level atlas (anim.vkg).
@@ -329,7 +340,6 @@ void fill_object(level::level_object& o, const object_kind& k, int x, int y)
 }
 
 // A link to another object by its index, checked once every object is read.
-// A target may name an object of any kind (kind 0 here).
 struct pending_link {
     size_t line;
     int object;
@@ -426,14 +436,26 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
             int index = ++out->object_count;
             level::level_object& o = out->objects[index];
             fill_object(o, *kind, x, y);
+            // Every field but a list is given once on its line.
+            std::vector<std::string> given;
+            auto given_before = [&given](const std::string& name) {
+                if (std::find(given.begin(), given.end(), name) != given.end()) return true;
+                given.push_back(name);
+                return false;
+            };
+            auto second_time = [&key](const std::string& field, const std::string& name) {
+                return "\"" + field + "\" gives " + name + " a second time: " + key + " takes one " + name;
+            };
             if (decoration_kind != 0) {
                 o.kind = decoration_kind;
                 o.deco_params[3] = -1;
                 for (size_t f = 3; f < w.size(); f++) {
                     const size_t eq = w[f].find('=');
                     std::string why = "\"" + w[f] + "\" is not a field=value";
-                    if (eq == std::string::npos || !set_decoration_field(o, w[f].substr(0, eq), w[f].substr(eq + 1), &why))
-                        return r.fail(i, why);
+                    if (eq == std::string::npos) return r.fail(i, why);
+                    const std::string name = w[f].substr(0, eq);
+                    if (given_before(name)) return r.fail(i, second_time(w[f], name));
+                    if (!set_decoration_field(o, name, w[f].substr(eq + 1), &why)) return r.fail(i, why);
                 }
                 if (o.deco_params[3] < 0) return r.fail(i, "decoration needs picture=NAME");
                 if (!inside((o.px_x + o.width - 1) / level::cell_px, (o.px_y + o.height - 1) / level::cell_px))
@@ -447,12 +469,13 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
                 if (eq == std::string::npos || !number_of(w[f].substr(eq + 1), &value))
                     return r.fail(i, "\"" + w[f] + "\" is not a field=number");
                 const object_field* field = field_of(o.kind, name);
-                const std::string refused = "\"" + w[f] + "\" is not a field of " + key + ": ";
-                if (!field) return r.fail(i, refused + fields_of(o.kind));
+                const std::string quoted = "\"" + w[f] + "\"";
+                if (!field) return r.fail(i, quoted + " is not a field of " + key + ": " + fields_of(o.kind));
+                if (!field->list && given_before(name)) return r.fail(i, second_time(w[f], name));
                 if (field->link == link_none && (value < field->lo || value > field->hi))
-                    return r.fail(i, refused + name + " takes " + std::to_string(field->lo) + " to " +
-                                         std::to_string(field->hi));
-                if (field->fits && !field->fits(o, value)) return r.fail(i, refused + field->misfit);
+                    return r.fail(i, quoted + " is out of range: " + name + " takes " + std::to_string(field->lo) +
+                                         " to " + std::to_string(field->hi));
+                if (field->fits && !field->fits(o, value)) return r.fail(i, quoted + " is refused: " + field->misfit);
                 if (field->set) field->set(o, value);
                 if (field->link != link_none)
                     links.push_back({i, index, value, field->link == link_own_kind ? o.kind : field->link, field});
@@ -468,6 +491,15 @@ bool parse_level_text(const source_file& file, level_source* out, std::string* e
             return r.fail(l.line, std::string(l.field->name) + "=" + std::to_string(l.target) +
                                       " names no object of the kind it needs");
         l.field->join(out->objects[l.object], l.target);
+    }
+    // What a link may name can depend on the other links (a gate's sources).
+    for (const pending_link& l : links) {
+        const level::level_object& to = out->objects[l.target];
+        const char* why = l.field->refuses ? l.field->refuses(out->objects[l.object], l.object, to) : nullptr;
+        if (why)
+            return r.fail(l.line, std::string(l.field->name) + "=" + std::to_string(l.target) + " names the " +
+                                      word_of(to.kind) + " at " + std::to_string(to.cell_x) + " " +
+                                      std::to_string(to.cell_y) + why);
     }
     for (int lang = 0; lang < 2; lang++)
         if (out->title[lang].empty()) return r.fail(last, std::string("the level has no title in ") + (lang ? "cz" : "en"));
