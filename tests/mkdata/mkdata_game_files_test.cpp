@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/episode_env.h"
+#include "files/episode_scan.h"
 #include "files/intro_video_file.h"
 #include "files/key_stream.h"
 #include "files/level_files.h"
@@ -20,6 +21,7 @@
 #include "files/texture_packs.h"
 #include "platform/gfx/picture_decode.h"
 #include "platform/record/record_log.h"
+#include "screens/episode_select.h"
 #include "shell/pixel_shaders.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/level_fixtures.h"
@@ -184,6 +186,37 @@ TEST_F(MkdataGameFiles, EpisodeOneRecordReadsBackUnchanged)
     EXPECT_EQ(level::episode_env.day_night_on, built.day_night_on);
     EXPECT_STREQ(level::episode_env.episode_name_en, built.episode_name_en);
     EXPECT_EQ(files::make_episode_file(level::episode_env), files::make_episode_file(built));
+}
+
+// The episode selection names each sample episode by its own record: no two
+// names are alike, in either language.
+TEST_F(MkdataGameFiles, EveryEpisodeCaptionIsItsOwn)
+{
+    const int32_t count = files::episode_count;
+    const uint8_t language = files::language;
+    files::episode_count = 0;
+    while (files::episode_exists(files::episode_count + 1)) ++files::episode_count;
+    EXPECT_GE(files::episode_count, 8);
+    screens::init_episode_select();
+    for (uint8_t lang : {0, 1}) {
+        files::language = lang;
+        std::set<std::string> names;
+        for (int32_t first = 1; first <= files::episode_count; first += 4) {
+            screens::load_episode_page(first);
+            for (int k = 0; k < 4 && first + k <= files::episode_count; ++k) {
+                // "Episode 5 - name": the number alone does not tell them apart.
+                const std::string caption = screens::episode_captions[k];
+                const size_t dash = caption.find(" - ");
+                ASSERT_NE(dash, std::string::npos) << caption;
+                const std::string name = caption.substr(dash + 3);
+                EXPECT_FALSE(name.empty()) << caption;
+                EXPECT_TRUE(names.insert(name).second) << "language " << int(lang) << ": " << caption;
+            }
+        }
+    }
+    screens::free_episode_pictures();
+    files::language = language;
+    files::episode_count = count;
 }
 
 }  // namespace
