@@ -29,6 +29,7 @@
 #include "frame/level_start.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/gl_game.h"
+#include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/level_compiler.h"
 
 namespace {
@@ -76,6 +77,19 @@ bool backdrop_pass(const char* name)
     for (const char* n : {"environment", "level batch", "backdrop", "scene", "dusk"})
         if (std::string(name) == n) return true;
     return false;
+}
+
+// The decorations alone, with and without the turning ones (clock hands,
+// pendulums) over them.
+bool fixed_decorations_pass(const char* name)
+{
+    for (const char* n : {"environment", "level batch", "backdrop", "decorations", "scene"})
+        if (std::string(name) == n) return true;
+    return false;
+}
+bool all_decorations_pass(const char* name)
+{
+    return fixed_decorations_pass(name) || std::string(name) == "rotating decorations";
 }
 
 // The share of the pixels of the rectangle where the two frames differ
@@ -260,6 +274,48 @@ TEST(SampleDataEpisodes, EveryEpisodeOfTheDataIsChecked)
         EXPECT_NE(std::find(checked.begin(), checked.end(), episode), checked.end()) << "episode " << episode;
     }
     EXPECT_GE(episodes, 8);
+}
+
+// A wall clock is only a face: its hands are decorations of their own. Every
+// wall clock of the sample levels shows hands turning from its centre.
+TEST_F(SampleDataGl, EveryWallClockShowsItsHands)
+{
+    const int face = mkdata::decoration_look_index("wall_clock");
+    ASSERT_GE(face, 0);
+    int clocks = 0;
+    for (int episode : episode_numbers()) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "ep_%.4d", episode);
+        mkdata::episode_source source;
+        std::vector<mkdata::level_source> levels;
+        std::string texts, error;
+        ASSERT_TRUE(mkdata::read_episode_text(mkdata::episode_text_files(), folder, &source, &levels, &texts, &error))
+            << error;
+        for (int number = 0; number < static_cast<int>(levels.size()); ++number) {
+            const mkdata::level_source& level = levels[static_cast<size_t>(number)];
+            std::vector<int> faces;
+            for (int i = 1; i <= level.object_count; ++i)
+                if (level.objects[i].kind >= level::kind_first_decoration && level.objects[i].deco_params[3] == face)
+                    faces.push_back(i);
+            if (faces.empty()) continue;
+            SCOPED_TRACE("episode " + std::to_string(episode) + " level " + std::to_string(number));
+            ASSERT_TRUE(start_level(episode, number));
+            frame::scene_alpha = 255;
+            const frame_pixels still = draw_passes(fixed_decorations_pass);
+            const frame_pixels turning = draw_passes(all_decorations_pass);
+            for (int i : faces) {
+                ++clocks;
+                const level::level_object& o = level::level_objects[i];
+                const int left = o.px_x + o.vx, top = o.px_y + o.vy;
+                const int cx = left + o.width / 2, cy = top + o.height / 2;
+                EXPECT_GE(changed_share(still, turning, left, top, left + o.width, top + o.height), 0.01)
+                    << "the clock at (" << o.cell_x << ", " << o.cell_y << ") has hands";
+                EXPECT_GE(changed_share(still, turning, cx - 3, cy - 3, cx + 3, cy + 3), 0.5)
+                    << "the hands of the clock at (" << o.cell_x << ", " << o.cell_y << ") meet at its centre";
+            }
+        }
+    }
+    EXPECT_GE(clocks, 2);
 }
 
 // The story's hint, in both languages, ends inside the screen with room to
