@@ -37,6 +37,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/mkdata/decoration_looks.h"
 #include "tools/mkdata/key_script.h"
+#include "tools/mkdata/pictures.h"
 #include "tools/mkdata/sample_key.h"
 
 namespace {
@@ -517,6 +518,47 @@ TEST(LevelText, SampleDecorationsDrawFromTheirPictures)
         }
     }
     EXPECT_GE(decorations, 20);
+}
+
+// The deadly object of the sample levels reads as a hazard at a glance: it
+// fills a good part of its cell, in warning colours (red to yellow, with
+// dark for contrast), and carries no pale marks such as a written label.
+TEST(LevelText, TheDeadlyObjectLooksLikeAHazard)
+{
+    const mkdata::picture_spec* atlas = mkdata::find_picture("anim.vkg");
+    ASSERT_NE(atlas, nullptr);
+    const mkdata::canvas picture = atlas->make(0);
+    int deadly = 0;
+    for (const mkdata::source_file& f : mkdata::episode_text_files()) {
+        if (f.name.find("/level_") == std::string::npos) continue;
+        mkdata::level_source level;
+        std::string error;
+        ASSERT_TRUE(mkdata::parse_level_text(f, &level, &error)) << error;
+        for (int i = 1; i <= level.object_count; i++) {
+            const level::level_object& o = level.objects[i];
+            if (o.kind != level::kind_deadly) continue;
+            SCOPED_TRACE(f.name + " object " + std::to_string(i));
+            ++deadly;
+            int shown = 0, warning = 0, dark = 0, pale = 0;
+            for (int y = o.sprite_rect.top; y < o.sprite_rect.bottom; y++)
+                for (int x = o.sprite_rect.left; x < o.sprite_rect.right; x++) {
+                    const mkdata::colour c = mkdata::get_pixel(picture, x, y);
+                    if (c.a < 128) continue;
+                    ++shown;
+                    const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+                    // Red, orange or yellow: red leads, blue is far below it.
+                    if (c.r == hi && c.r >= 100 && (c.r - c.b) * 10 >= c.r * 6) ++warning;
+                    else if (hi < 90) ++dark;
+                    else if (lo >= 170 && hi - lo < 60) ++pale;
+                }
+            const int cell = (o.sprite_rect.right - o.sprite_rect.left) * (o.sprite_rect.bottom - o.sprite_rect.top);
+            EXPECT_GE(shown * 10, cell * 4) << "it fills " << shown << " of " << cell << " pixels";
+            EXPECT_GE(warning * 10, shown * 6) << warning << " of its " << shown << " pixels are red to yellow";
+            EXPECT_GE((warning + dark) * 10, shown * 9) << dark << " more are dark";
+            EXPECT_LE(pale * 50, shown) << pale << " of its pixels are pale";
+        }
+    }
+    EXPECT_GE(deadly, 1);
 }
 
 // A belt that starts running moves (and shows it) against its direction; a

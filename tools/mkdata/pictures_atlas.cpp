@@ -52,6 +52,7 @@ enum class art {
     gen_strip,    // a running generator's lights (param: frame of 22)
     opening,      // a plant or output opening (param: frame of 12)
     one_way,      // a one-way gate; its dots move on with each frame (param: frame of 4)
+    hazard,       // the deadly object: a spiked mine in warning colours
 };
 
 struct piece {
@@ -153,7 +154,7 @@ std::vector<piece> anim_pieces()
         p.push_back({{plate_look.x, plate_look.y, plate_look.x + 30, plate_look.y + 30}, "plate", art::frame});
         for (int f = 0; f < 4; ++f)
             p.push_back({{gate_look.x + 32 * f, gate_look.y, gate_look.x + 32 * f + 30, gate_look.y + 60}, "gate", art::one_way, f});
-        p.push_back({{deadly_look.x, deadly_look.y, deadly_look.x + 30, deadly_look.y + 30}, "deadly", art::frame});
+        p.push_back({{deadly_look.x, deadly_look.y, deadly_look.x + 30, deadly_look.y + 30}, "deadly", art::hazard});
         for (int f = 0; f < 2; ++f)
             p.push_back({{laser_look.x + 62 * f, laser_look.y, laser_look.x + 62 * f + 60, laser_look.y + 60}, "laser", art::frame});
         for (int f = 0; f < 5; ++f)
@@ -307,6 +308,26 @@ void draw_piece(canvas& c, const piece& p)
             fill_ellipse(c, {r.left + 5 + std::fmod(10.0f * k + 2.5f * p.param, 30.0f), r.bottom - 12.0f}, 2.5f, 2.5f,
                          rgb(255, 230, 120));
         break;
+    case art::hazard: {
+        // It hangs where a head passes: spikes and red say "keep off" without a word.
+        const float reach = std::min(r.width(), r.height()) / 2.0f, core = reach * 0.42f;
+        const colour edge = rgb(45, 15, 5);
+        for (int outline = 1; outline >= 0; --outline)
+            for (int k = 0; k < 8; ++k) {
+                // The diagonal spikes reach into the corners.
+                const float a = 2 * pi * k / 8, side = 0.5f + 0.14f * outline;
+                const float tip = (k % 2 ? reach * 1.2f : reach) - 1.5f + 1.5f * outline;
+                fill_polygon(c,
+                             {{cx + core * std::cos(a - side), cy + core * std::sin(a - side)},
+                              {cx + tip * std::cos(a), cy + tip * std::sin(a)},
+                              {cx + core * std::cos(a + side), cy + core * std::sin(a + side)}},
+                             outline ? edge : rgb(255, 205, 30));
+            }
+        fill_ellipse(c, {cx, cy}, core + 1.5f, core + 1.5f, edge);
+        fill_ellipse(c, {cx, cy}, core, core, rgb(220, 35, 25));
+        fill_ellipse(c, {cx - core * 0.35f, cy - core * 0.35f}, core * 0.3f, core * 0.3f, rgb(255, 140, 100));
+        break;
+    }
     case art::ladder: draw_ladder(c, r, rgb(150, 110, 60)); break;
     case art::check_box:
         fill_rect(c, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, rgb(20, 30, 20, 220));
