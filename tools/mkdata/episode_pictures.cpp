@@ -6,6 +6,7 @@
 
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/level_compiler.h"
+#include "tools/mkdata/pictures.h"
 #include "tools/mkdata/scenery.h"
 #include "tools/mkdata/text.h"
 
@@ -113,7 +114,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(i
     draw_sky(sky, {0, 0, width, height}, true);
     canvas results = make_canvas(width, height);
     draw_landscape(results, 0.6f);
-    fill_round_rect(results, {160, 120, 1760, 960}, 30, rgb(10, 15, 30, 150));
+    draw_results_panel(results);
 
     std::vector<std::pair<std::string, canvas>> pictures;
     pictures.emplace_back("bkg.vkg", background(own_sky));

@@ -3,6 +3,7 @@
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/scenery.h"
+#include "tools/mkdata/text_room.h"
 
 namespace mkdata {
 
@@ -46,13 +47,20 @@ canvas picture_book_intro(int language)
     return c;
 }
 
+void draw_results_panel(canvas& c)
+{
+    const rect room = text_room::results_panel;
+    fill_round_rect(c, {room.left - 14, room.top - 14, room.right + 14, room.bottom + 14}, 24, rgb(12, 26, 40, 250));
+    // Between the level's title and the completion, and above the statistics.
+    line(c, {200, 308}, {1720, 308}, 3, rgb(80, 140, 180));
+    line(c, {room.left + 20.0f, 680}, {room.right - 20.0f, 680}, 2, rgb(80, 140, 180));
+}
+
 canvas picture_results_background(int)
 {
     canvas c = make_canvas(1920, 1080);
     vertical_gradient(c, {0, 0, 1920, 1080}, rgb(20, 50, 70), rgb(5, 15, 25));
-    fill_round_rect(c, {60, 40, 1860, 1050}, 30, rgb(15, 30, 45, 200));
-    line(c, {200, 300}, {1720, 300}, 3, rgb(80, 140, 180));
-    line(c, {80, 690}, {1840, 690}, 2, rgb(80, 140, 180));
+    draw_results_panel(c);
     return c;
 }
 
