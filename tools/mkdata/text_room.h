@@ -17,9 +17,10 @@ inline constexpr rect login_panel{100, 164, 1820, 826};
 inline constexpr rect results_panel{70, 60, 1850, 1040};
 
 // The open book (book.vkg, book2.vkg): the two pages' paper clear of the fold
-// and of the page edges.
-inline constexpr rect book_left_page{360, 80, 930, 940};
-inline constexpr rect book_right_page{990, 80, 1600, 940};
+// and of the page edges. A line of the book font starts 36 units into the
+// left page, so it holds some 44 characters.
+inline constexpr rect book_left_page{364, 84, 930, 936};
+inline constexpr rect book_right_page{990, 84, 1596, 936};
 
 // The episode selection's background (epps.vkg): the bands of the title and
 // the paging texts at the top and of the hint at the bottom.
