@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gfx/font_faces.h"
 #include "platform/gfx/gfx_record.h"
 #include "platform/gfx/picture_decode.h"
 #include "platform/gfx/shader_translate.h"
@@ -44,6 +45,7 @@ struct font {
     int id;
     std::string face;
     int height, width;
+    font_faces::atlas* atlas;  // measuring with the font files' faces, else null
 };
 
 struct pixel_shader {
@@ -71,6 +73,8 @@ display_mode injected_desktop{};
 int failing_creates = 0, failing_resets = 0, failing_sprite = 0;
 bool failing_line = false;
 int failing_target = 0;
+bool measuring_with_faces = false;
+std::vector<record_gfx::text_drawn> texts;
 
 // A texture of cleared pixels, or of the decoded picture's pixels.
 texture* new_texture(int w, int h, bool target, std::vector<uint8_t>* pixels = nullptr)
@@ -124,6 +128,9 @@ void reset()
     lines.clear();
     fonts.clear();
     shaders.clear();
+    if (measuring_with_faces) font_faces::shutdown();
+    measuring_with_faces = false;
+    texts.clear();
     back_buffer = surface{0, 1920, 1080, nullptr, {}};
     render_target = nullptr;
     injected = false;
@@ -135,6 +142,19 @@ void reset()
 }
 
 void fail_target_create(int nth) { failing_target = nth; }
+
+void measure_with_font_files(bool on) { measuring_with_faces = on; }
+
+const std::vector<text_drawn>& texts_drawn() { return texts; }
+
+void clear_texts_drawn() { texts.clear(); }
+
+const texture* texture_by_id(int id)
+{
+    for (const auto& t : textures)
+        if (t->id == id) return t.get();
+    return nullptr;
+}
 
 int texture_id(const texture* t) { return t ? t->id : 0; }
 
@@ -513,17 +533,21 @@ void line_on_reset(line* l)
 
 // --- fonts -------------------------------------------------------------------
 // Metrics of the recording fonts are simple and exact: every character is
-// (width, or height / 2) wide, every line `height` tall.
+// (width, or height / 2) wide, every line `height` tall. A test may ask for
+// the faces of the registered font files instead, as the real back end has.
 
 bool register_font_file(const char* path)
 {
     record::addf("gfx.register_font path=%s", path);
+    if (measuring_with_faces) return path && font_faces::register_file(path);
     return sys::file_exists(path);
 }
 
 font* font_create(const char* face, int height, int width, int weight, font_quality quality)
 {
-    fonts.push_back(std::make_unique<font>(font{next_id++, face, height, width}));
+    font_faces::atlas* atlas = nullptr;
+    if (measuring_with_faces && !(atlas = font_faces::acquire(face, height, width, weight, quality))) return nullptr;
+    fonts.push_back(std::make_unique<font>(font{next_id++, face, height, width, atlas}));
     record::addf("gfx.font_create face=%s height=%d width=%d weight=%d quality=%u", face, height, width, weight,
                  quality);
     return fonts.back().get();
@@ -534,6 +558,7 @@ void font_release(font* f)
     if (!f) return;
     for (auto it = fonts.begin(); it != fonts.end(); ++it)
         if (it->get() == f) {
+            if (f->atlas) font_faces::release(f->atlas);
             fonts.erase(it);
             break;
         }
@@ -542,6 +567,7 @@ void font_release(font* f)
 rect font_measure(font* f, const char16_t* text, int length)
 {
     if (!f) return {0, 0, 0, 0};
+    if (f->atlas) return font_faces::measure(f->atlas, text, length);
     int char_w = f->width > 0 ? f->width : f->height / 2;
     int longest = 0, current = 0, line_count = 1;
     for (int i = 0; (length < 0 || i < length) && text[i] != 0; i++) {
@@ -560,8 +586,10 @@ int font_draw(font* f, sprite* s, const char16_t* text, int length, int x, int y
 {
     if (!f) return 0;
     rect r = font_measure(f, text, length);
+    const std::string shown = utf8(text, length);
     record::addf("gfx.font_draw face=%s height=%d sprite=%d pos=%d,%d colour=%08X text=%s", f->face.c_str(),
-                 f->height, s ? s->id : 0, x, y, argb, utf8(text, length).c_str());
+                 f->height, s ? s->id : 0, x, y, argb, shown.c_str());
+    if (f->atlas) texts.push_back({shown, {x, y, x + r.right, y + r.bottom}, argb});
     return r.bottom;
 }
 

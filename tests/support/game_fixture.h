@@ -22,20 +22,27 @@ namespace test_support {
 // Every counter reading moves the fake clock by 50 microseconds.
 inline void creep_clock() { sys::advance_fake_clock_ns(50000); }
 
+// The recording back ends fresh, the fake clock on with the hook, and a
+// single-instance name of this process's own.
+inline void fresh_recorded_game(void (*clock_hook)())
+{
+    record::clear();
+    sys::record_window::reset();
+    gfx::record_gfx::reset();
+    snd::record_sound::reset();
+    shell::init_startup_loading();  // pictures and targets of the device just dropped
+    sys::use_fake_clock(true);
+    sys::set_fake_clock_hook(clock_hook);
+    std::string scope = "test-" + std::to_string(getpid());
+    sys::set_single_instance_scope(scope.c_str());
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        record::clear();
-        sys::record_window::reset();
-        gfx::record_gfx::reset();
-        snd::record_sound::reset();
-        shell::init_startup_loading();  // pictures and targets of the device just dropped
-        sys::use_fake_clock(true);
-        sys::set_fake_clock_hook(creep_clock);
+        fresh_recorded_game(creep_clock);
         sys::set_write_budget(-1);
-        std::string scope = "test-" + std::to_string(getpid());
-        sys::set_single_instance_scope(scope.c_str());
     }
     void TearDown() override
     {

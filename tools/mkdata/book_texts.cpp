@@ -16,17 +16,21 @@ namespace {
 #define CZ_y "\xFD"
 #define CZ_u "\xF9"
 
+// The lines are broken by hand: a page holds about 44 characters of the book
+// font between its margin and the fold.
 const char* const english_book[] = {
     "#Episode 1",
     "The valley lay quiet under the morning mist.",
-    "Three friends set out to find the way home, each",
-    "with a skill of their own: the red one climbs, the blue",
-    "one pushes and the green one is never hurt by a fall.",
+    "Three friends set out to find the way",
+    "home, each with a skill of their own:",
+    "the red one climbs, the blue one pushes",
+    "and the green one is never hurt by a fall.",
     "",
     "<I>001",
     "", "", "", "", "", "", "",
-    "Every level is a puzzle. Bring all three to the exit,",
-    "and collect every gem on the way.",
+    "Every level is a puzzle. Bring all three",
+    "to the exit, and collect every gem on",
+    "the way.",
     "##",
 };
 
@@ -37,8 +41,9 @@ const char* const czech_book[] = {
     "",
     "<I>001",
     "", "", "", "", "", "", "",
-    "Ka" "\x9E" "d" CZ_y " level je h" "\xE1" "danka. Dove" "\xEF" "te v" CZ_s "echny k v" CZ_y "chodu",
-    "a seberte cestou v" CZ_s "echny drahokamy.",
+    "Ka" "\x9E" "d" CZ_y " level je h" "\xE1" "danka. Dove" "\xEF" "te v" CZ_s "echny",
+    "k v" CZ_y "chodu a seberte cestou v" CZ_s "echny",
+    "drahokamy.",
     "##",
 };
 

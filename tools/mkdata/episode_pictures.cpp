@@ -6,8 +6,10 @@
 
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/level_compiler.h"
+#include "tools/mkdata/pictures.h"
 #include "tools/mkdata/scenery.h"
 #include "tools/mkdata/text.h"
+#include "tools/mkdata/text_room.h"
 
 namespace mkdata {
 
@@ -80,17 +82,47 @@ canvas titled_landscape(const std::string& line1, const std::string& line2, floa
     return c;
 }
 
+// A colour of its own for each episode's banner, dark enough that the
+// panel's gradient stays gentle under the caption and the level buttons.
+colour banner_colour(int episode)
+{
+    static const colour colours[] = {rgb(60, 110, 80), rgb(110, 90, 50), rgb(55, 85, 110), rgb(30, 90, 95),
+                                     rgb(105, 70, 55), rgb(100, 95, 45), rgb(85, 70, 105), rgb(50, 70, 100)};
+    return colours[((episode - 1) % 8 + 8) % 8];
+}
+
 // The banner (0, 0)-(1885, 205) and the ten level buttons in y 214..304,
-// button i at x 27 + 185 i, 160 wide.
-canvas selection_banner(int episode, const std::string& name_en, const std::string& name_cz)
+// button i at x 27 + 185 i, 160 wide. The game writes the caption into the
+// banner's top band and sets the level buttons (the unlocked ones half
+// transparent) into the band below, so both stay plain; the banner's own
+// art, a small landscape with the episode's number, keeps to the corner
+// right of the caption.
+canvas selection_banner(int episode)
 {
     canvas c = make_canvas(width, 310);
-    draw_panel(c, {0, 0, 1885, 205}, rgb(60, 110, 80));
+    const colour base = banner_colour(episode);
+    draw_panel(c, {0, 0, 1885, 205}, base);
+    const rect art = text_room::banner_art;
+    fill_round_rect(c, art, 14, shade(base, 0.45f));
+    {
+        const rect scene{art.left + 4, art.top + 4, art.right - 4, art.bottom - 4};
+        clip_scope clip(c, scene);
+        vertical_gradient(c, scene, rgb(120, 170, 220), rgb(230, 210, 170));
+        fill_ellipse(c, {scene.left + 60.0f + 37 * (episode % 9), scene.top + 22.0f}, 11, 11, rgb(255, 240, 190));
+        std::vector<point> hills;
+        for (int x = scene.left; x <= scene.right; x += 8)
+            hills.push_back({float(x), scene.top + 38 + 8 * std::sin(x * 0.02f + episode)});
+        hills.push_back({float(scene.right), float(scene.bottom)});
+        hills.push_back({float(scene.left), float(scene.bottom)});
+        fill_polygon(c, hills, shade(base, 0.9f));
+    }
     char number[32];
     std::snprintf(number, sizeof number, "%d", episode);
-    draw_text_in(c, {40, 20, 240, 185}, number, face::serif, 140, rgb(255, 240, 200), rgb(0, 0, 0, 160));
-    draw_text_in(c, {280, 25, 1845, 115}, name_en, face::serif, 70, rgb(255, 245, 225), rgb(0, 0, 0, 160));
-    draw_text_in(c, {280, 115, 1845, 185}, name_cz, face::sans, 50, rgb(230, 230, 200), rgb(0, 0, 0, 160));
+    const point badge{art.right - 36.0f, (art.top + art.bottom) * 0.5f};
+    fill_ellipse(c, badge, 27, 27, shade(base, 0.5f));
+    outline_ellipse(c, badge, 27, 27, 2, rgb(255, 240, 200, 200));
+    draw_text_in(c, {art.right - 62, art.top + 6, art.right - 10, art.bottom - 6}, number, face::serif, 40, rgb(255, 240, 200),
+                 rgb(0, 0, 0, 160));
     for (int i = 0; i < 10; ++i) {
         rect r{27 + 185 * i, 214, 187 + 185 * i, 304};
         draw_panel(c, r, rgb(90, 90, 140));
@@ -113,7 +145,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(i
     draw_sky(sky, {0, 0, width, height}, true);
     canvas results = make_canvas(width, height);
     draw_landscape(results, 0.6f);
-    fill_round_rect(results, {160, 120, 1760, 960}, 30, rgb(10, 15, 30, 150));
+    draw_results_panel(results);
 
     std::vector<std::pair<std::string, canvas>> pictures;
     pictures.emplace_back("bkg.vkg", background(own_sky));
@@ -122,7 +154,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> episode_picture_pngs(i
     pictures.emplace_back("skn.vkg", night_sky());
     pictures.emplace_back("bka.vkg", waterfall());
     pictures.emplace_back("ovr.vkg", dusk_overlay());
-    pictures.emplace_back("epp.vkg", selection_banner(episode, name_en, name_cz));
+    pictures.emplace_back("epp.vkg", selection_banner(episode));
     pictures.emplace_back("bks.vkg", std::move(results));
     pictures.emplace_back("bkb_en.vkg", titled_landscape(en, name_en, 0.1f));
     pictures.emplace_back("bkb_cz.vkg", titled_landscape(cz, name_cz, 0.1f));

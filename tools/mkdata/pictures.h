@@ -83,6 +83,8 @@ canvas picture_book_even(int);
 canvas picture_book_odd(int);
 canvas picture_book_intro(int language);
 canvas picture_results_background(int);
+// The level results' panel, over the background of pack 1 or an episode's.
+void draw_results_panel(canvas& c);
 canvas picture_book_illustration(int);
 canvas picture_episode_select(int);
 canvas picture_best_results(int);

@@ -3,6 +3,7 @@
 #include "tools/mkdata/art.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/scenery.h"
+#include "tools/mkdata/text_room.h"
 
 namespace mkdata {
 
@@ -12,16 +13,17 @@ const colour paper = rgb(236, 222, 190);
 const colour ink = rgb(70, 45, 25);
 
 // An open book filling the screen; the text lines start at x 400 and 1030,
-// y 108 to 870, page numbers at y 890.
+// y 108 to 870, page numbers at y 890. The fold lies between the two pages'
+// room, where no line may reach.
 canvas book_spread(bool odd)
 {
+    const rect left = text_room::book_left_page, right = text_room::book_right_page;
     canvas c = make_canvas(1920, 1080);
     vertical_gradient(c, {0, 0, 1920, 1080}, rgb(60, 35, 20), rgb(35, 20, 10));
     fill_round_rect(c, {330, 60, 1630, 960}, 30, rgb(110, 60, 30));
-    fill_rect(c, {360, 80, 955, 940}, paper);
-    fill_rect(c, {965, 80, 1600, 940}, paper);
-    horizontal_gradient(c, {930, 80, 960, 940}, paper, shade(paper, 0.75f));
-    horizontal_gradient(c, {960, 80, 990, 940}, shade(paper, 0.75f), paper);
+    fill_rect(c, {left.left - 4, left.top - 4, right.right + 4, left.bottom + 4}, paper);
+    horizontal_gradient(c, {left.right, left.top - 4, 960, left.bottom + 4}, paper, shade(paper, 0.75f));
+    horizontal_gradient(c, {960, right.top - 4, right.left, right.bottom + 4}, shade(paper, 0.75f), paper);
     // The odd spreads show the page edges on the other side.
     int edge = odd ? 1600 : 360;
     for (int k = 0; k < 4; ++k) line(c, {float(edge), float(90 + 6 * k)}, {float(edge), float(930 - 6 * k)}, 1, shade(paper, 0.8f));
@@ -46,13 +48,20 @@ canvas picture_book_intro(int language)
     return c;
 }
 
+void draw_results_panel(canvas& c)
+{
+    const rect room = text_room::results_panel;
+    fill_round_rect(c, {room.left - 14, room.top - 14, room.right + 14, room.bottom + 14}, 24, rgb(12, 26, 40, 250));
+    // Between the level's title and the completion, and above the statistics.
+    line(c, {200, 308}, {1720, 308}, 3, rgb(80, 140, 180));
+    line(c, {room.left + 20.0f, 680}, {room.right - 20.0f, 680}, 2, rgb(80, 140, 180));
+}
+
 canvas picture_results_background(int)
 {
     canvas c = make_canvas(1920, 1080);
     vertical_gradient(c, {0, 0, 1920, 1080}, rgb(20, 50, 70), rgb(5, 15, 25));
-    fill_round_rect(c, {60, 40, 1860, 1050}, 30, rgb(15, 30, 45, 200));
-    line(c, {200, 300}, {1720, 300}, 3, rgb(80, 140, 180));
-    line(c, {80, 690}, {1840, 690}, 2, rgb(80, 140, 180));
+    draw_results_panel(c);
     return c;
 }
 

@@ -10,16 +10,19 @@
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/scenery.h"
 #include "tools/mkdata/text.h"
+#include "tools/mkdata/text_room.h"
 
 namespace mkdata {
 
 // The episode selection's background: the screen's texts and the banners are
-// drawn over it; four faint trays show where the rows go.
+// drawn over it; four faint trays show where the rows go. The title and the
+// paging texts at the top and the hint at the bottom lie on plain bands.
 canvas picture_episode_select(int)
 {
     canvas c = make_canvas(1920, 1080);
     draw_landscape(c, 0.8f);
     fill_rect(c, {0, 0, 1920, 1080}, rgb(5, 10, 25, 170));
+    for (const rect& band : {text_room::selection_top, text_room::selection_bottom}) fill_rect(c, band, rgb(6, 12, 28));
     for (int k = 0; k < 4; ++k) fill_round_rect(c, {14, 74 + 240 * k, 1910, 291 + 240 * k}, 22, rgb(0, 0, 0, 90));
     return c;
 }
