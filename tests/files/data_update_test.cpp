@@ -255,8 +255,8 @@ protected:
         EXPECT_FALSE(fs::exists(level_update_file));
         EXPECT_FALSE(fs::exists(pack_update_file));
         EXPECT_FALSE(fs::exists("data/graphic/pack.tmp"));
-        for (int e = 1; e <= 3; ++e)
-            EXPECT_FALSE(fs::exists("data/episodes/ep_000" + std::to_string(e) + "/gdata1.tmp"));
+        for (const char* episode : {"ep_0001", "ep_0002", "ep_0003"})
+            EXPECT_FALSE(fs::exists(fs::path("data/episodes") / episode / "gdata1.tmp"));
         EXPECT_EQ(files::read_data_version(), program_version);
         files::load_settings();
         EXPECT_EQ(files::cached_level_key, -1);

@@ -37,7 +37,7 @@ TEST(HelpText, TheLevelsSectionFillsTheRowsAndItsTitleRow)
     // Cut: rows beyond 51 characters and sections beyond 11 rows; a '#'
     // in a hint ends the section there, dropping the partial row.
     std::string many = "#03T\r\n";
-    for (int i = 1; i <= 12; ++i) many += std::string(60, static_cast<char>('a' + i)) + "\r\n";
+    for (int i = 1; i <= 12; ++i) many.append(60, static_cast<char>('a' + i)).append("\r\n");
     read_help(many, 1, 3);
     EXPECT_EQ(help_line_count, 11);
     EXPECT_EQ(std::strlen(help_lines[1]), 51u);

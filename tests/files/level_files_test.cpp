@@ -26,7 +26,7 @@ using test_support::put_i32;
 using test_support::test_key;
 using test_support::write_file;
 
-const char ep1[] = "data/episodes/ep_0001/";
+const std::string ep1 = "data/episodes/ep_0001/";
 
 class LevelFilesTest : public test_support::GameTest {
 protected:
@@ -60,7 +60,7 @@ TEST_F(LevelFilesTest, TerrainCellsUnmaskRowByRowThroughTheStreamEnd)
             int k = (255 + y * 64 + x) % 1024;
             file[2 * 2304 + x * 36 + y] = plain_cell(x, y) ^ test_key(k);
         }
-    write_file(std::string(ep1) + "sdata.vkd", file);
+    write_file(ep1 + "sdata.vkd", file);
 
     ASSERT_TRUE(files::load_level_terrain(1, 2));
     for (int y = 0; y < 36; y++)
@@ -103,7 +103,7 @@ TEST_F(LevelFilesTest, ObjectRecordsReadFieldByFieldAndRecordZeroIsReset)
     size_t r3 = base + 3 * 244;  // an ambient mover far outside: only drawn
     put_i32(file, r3 + 0x04, 0x104);
     put_i32(file, r3 + 0x94, -500);
-    write_file(std::string(ep1) + "odata.vkd", file);
+    write_file(ep1 + "odata.vkd", file);
 
     ASSERT_TRUE(files::load_level_objects(1, 1));
     const level::level_object& empty = level::level_objects[0];
@@ -157,7 +157,7 @@ TEST_F(LevelFilesTest, ObjectBlocksThatDoNotFitTheTablesAreRefused)
         put_i32(file, r + 0x84, c.width);
         put_i32(file, r + 0x94, c.cell_x);
         put_i32(file, r + 0x98, c.cell_y);
-        write_file(std::string(ep1) + "odata.vkd", file);
+        write_file(ep1 + "odata.vkd", file);
         level::level_objects[5].kind = 77;
         int lines = error_log_lines();
         EXPECT_FALSE(files::load_level_objects(1, 0));
@@ -171,7 +171,7 @@ TEST_F(LevelFilesTest, ObjectBlocksThatDoNotFitTheTablesAreRefused)
     put_i32(file, 244 + 0x04, 0x2e);
     put_i32(file, 244 + 0x84, 120);
     put_i32(file, 244 + 0x94, 60);
-    write_file(std::string(ep1) + "odata.vkd", file);
+    write_file(ep1 + "odata.vkd", file);
     EXPECT_TRUE(files::load_level_objects(1, 0)) << "a conveyor ending in column 63";
 }
 
@@ -211,7 +211,7 @@ TEST_F(LevelFilesTest, ObjectPictureValuesBeyondWhatTheDrawingAddsUpAreRefused)
             put_i32(file, r + 0x94, 5);
             put_i32(file, r + 0x98, 5);
             put_i32(file, r + c.offset, c.value);
-            write_file(std::string(ep1) + "odata.vkd", file);
+            write_file(ep1 + "odata.vkd", file);
             level::level_objects[3].kind = 77;
             EXPECT_FALSE(files::load_level_objects(1, 0));
             EXPECT_EQ(level::level_objects[3].kind, 77) << "the table keeps what it held";
@@ -228,7 +228,7 @@ TEST_F(LevelFilesTest, ObjectPictureValuesBeyondWhatTheDrawingAddsUpAreRefused)
     for (int a = 0; a < 9; ++a) put_i32(file, r + 0xAC + 4 * a, a % 2 ? -16384 : 16384);
     put_i32(file, r + 0x7C, -(1 << 20));
     put_i32(file, r + 0x80, 1 << 20);
-    write_file(std::string(ep1) + "odata.vkd", file);
+    write_file(ep1 + "odata.vkd", file);
     EXPECT_TRUE(files::load_level_objects(1, 0));
 }
 
@@ -236,8 +236,8 @@ TEST_F(LevelFilesTest, ShortOrMissingFilesAreRefused)
 {
     EXPECT_FALSE(files::load_level_terrain(1, 0));
     EXPECT_FALSE(files::load_level_objects(1, 0));
-    write_file(std::string(ep1) + "sdata.vkd", std::vector<uint8_t>(9 * 2304 + 2303, 1));
-    write_file(std::string(ep1) + "odata.vkd", std::vector<uint8_t>(62464 + 100, 0));
+    write_file(ep1 + "sdata.vkd", std::vector<uint8_t>(9 * 2304 + 2303, 1));
+    write_file(ep1 + "odata.vkd", std::vector<uint8_t>(62464 + 100, 0));
     level::terrain[0] = 42;
     EXPECT_FALSE(files::load_level_terrain(1, 9));
     EXPECT_EQ(level::terrain[0], 42);
@@ -264,7 +264,7 @@ TEST_F(LevelFilesTest, CharacterStartsAreSquaredPixelsAndTheFirstPresentOneIsAct
     std::vector<uint8_t> file(3 * 24, 0xFF);
     std::vector<uint8_t> level2 = start_block({100000000, 0, 8100, 360000, 8200, 0});
     std::copy(level2.begin(), level2.end(), file.begin() + 2 * 24);
-    write_file(std::string(ep1) + "adata.vkd", file);
+    write_file(ep1 + "adata.vkd", file);
     level::characters[0].active = 1;
 
     ASSERT_TRUE(files::load_character_starts(1, 2));
@@ -308,7 +308,7 @@ TEST_F(LevelFilesTest, CharacterStartsOutsideTheLevelLeaveNoCharacter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(std::string(ep1) + "adata.vkd", c.block);
+        write_file(ep1 + "adata.vkd", c.block);
         for (level::character& ch : level::characters) ch.present = ch.active = 1;
         EXPECT_FALSE(files::load_character_starts(1, 0));
         for (const level::character& ch : level::characters) {
@@ -318,7 +318,7 @@ TEST_F(LevelFilesTest, CharacterStartsOutsideTheLevelLeaveNoCharacter)
     }
     EXPECT_EQ(error_log_lines(), 4);
     // Column 63 and rows 34/35 are still inside.
-    write_file(std::string(ep1) + "adata.vkd", start_block({1919 * 1919, 1049 * 1049, 100000000, 0, 100000000, 0}));
+    write_file(ep1 + "adata.vkd", start_block({1919 * 1919, 1049 * 1049, 100000000, 0, 100000000, 0}));
     EXPECT_TRUE(files::load_character_starts(1, 0));
     EXPECT_EQ(level::characters[0].cell_x, 63);
     EXPECT_EQ(level::characters[0].cell_y, 34);
@@ -333,10 +333,10 @@ TEST_F(LevelFilesTest, EpisodeRecordIsReadWholeAndBroughtWithinTheTables)
     put_i32(file, 0x598, 2);       // episode_look
     put_f32(file, 0x5A8 + 4, 0.5f);  // day rate
     std::memcpy(file.data() + 0x62A, "Test episode", 13);
-    write_file(std::string(ep1) + "edata.vkd", file);
+    write_file(ep1 + "edata.vkd", file);
     std::vector<uint8_t> ovr = test_support::make_png(3, 2, 0xFF102030);
     files::scramble_png(ovr.data(), ovr.size(), 40);
-    write_file(std::string(ep1) + "gdata2.vkd", files::make_episode_image_file({{"ovr.vkg", 0, 0, 0, ovr}}));
+    write_file(ep1 + "gdata2.vkd", files::make_episode_image_file({{"ovr.vkg", 0, 0, 0, ovr}}));
     level::set_episode(3);
 
     ASSERT_TRUE(files::load_episode_env(0, 3)) << "episode 0 reads episode 1";
@@ -354,7 +354,7 @@ TEST_F(LevelFilesTest, EpisodeRecordIsReadWholeAndBroughtWithinTheTables)
     EXPECT_STREQ(frame::dusk_overlay.name, "data\\episodes\\ep_0001\\ovr.vkg");
 
     file.resize(1643);
-    write_file(std::string(ep1) + "edata.vkd", file);
+    write_file(ep1 + "edata.vkd", file);
     level::set_episode(3);
     EXPECT_FALSE(files::load_episode_env(1, 3));
     EXPECT_EQ(level::episode_env.current_episode, 3) << "a short record changes nothing";

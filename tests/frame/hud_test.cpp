@@ -129,8 +129,8 @@ TEST_F(HudTest, TheIndicatorHoldsItsFirstFrameSixtyFramesAfterALoadThenTwentyFiv
             if (drawn("src=" + std::to_string((f + 25) * 60) + ",600,")) seen += static_cast<char>('0' + f);
     }
     std::string expected(59, '0');
-    for (char f = '1'; f <= '6'; ++f) expected += std::string(5, f);
-    expected += std::string(25, '0') + "1";
+    for (char f = '1'; f <= '6'; ++f) expected.append(5, f);
+    expected.append(25, '0').append("1");
     EXPECT_EQ(seen, expected);
 }
 

@@ -42,10 +42,10 @@ TEST(ScrollText, LinesHeadingsAndTheLimits)
     for (const scroll_case& c : cases) EXPECT_EQ(scroll_of(c.text), c.lines) << c.what;
 
     // 255 characters a line, a '^' counted; what lies beyond is dropped.
-    std::string long_line = "^" + std::string(300, 'x') + "^\r\nnext\r\n#";
+    std::string long_line = std::string("^").append(300, 'x').append("^\r\nnext\r\n#");
     std::vector<std::string> got = scroll_of(long_line);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], "H:" + std::string(254, 'x'));
+    EXPECT_EQ(got[0], std::string("H:").append(254, 'x'));
     EXPECT_EQ(got[1], "next");
 
     // At most 4096 lines.

@@ -370,7 +370,7 @@ TEST_F(ProgramTest, ShutdownSavesTheSettingsAndClosesTheLog)
     EXPECT_EQ(shell::game_main(), 0);
     EXPECT_EQ(test_support::read_file("data/opdata/setting.vkd")[36], 1);
     std::vector<uint8_t> log = test_support::read_file("ERROR_LOG.dta");
-    EXPECT_EQ(std::string(log.begin(), log.end()), "a line\r\n" + std::string(95, '-') + "\r\n");
+    EXPECT_EQ(std::string(log.begin(), log.end()), std::string("a line\r\n").append(95, '-').append("\r\n"));
 }
 
 TEST_F(ProgramTest, NoLogLineNoSeparator)
