@@ -84,12 +84,7 @@ void run_frames(benchmark::State& state)
 
 void BM_FillFloor(benchmark::State& state)
 {
-    double fills = 0;
-    for (auto _ : state) {
-        const double t = fill_once();
-        state.SetIterationTime(t);
-        fills += t;
-    }
+    for (auto _ : state) state.SetIterationTime(fill_once());
     state.counters["x_fill"] = 1;
 }
 
