@@ -3,13 +3,14 @@
 // the login screen), and it must name the keys the game takes in a level.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/mkdata/level_compiler.h"
 #include "tools/mkdata/pictures.h"
-#include "platform/system/system.h"
 #include "screens/login_texts.h"
 
 namespace {
@@ -26,25 +27,6 @@ std::string how_to_play_section()
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-std::string utf8_of_cp1250(const char* text)
-{
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        const char16_t u = sys::cp1250_to_unicode(*p);
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
 // Every text the game shows that the section may quote.
 std::vector<std::string> game_labels()
 {
@@ -56,8 +38,8 @@ std::vector<std::string> game_labels()
     namespace lt = screens::login_texts;
     for (const lt::pair* p : {&lt::prompt, &lt::default_box, &lt::create_question, &lt::create_yes,
                               &lt::create_no, &lt::create_exit}) {
-        labels.push_back(utf8_of_cp1250(p->en));
-        labels.push_back(utf8_of_cp1250(p->cz));
+        labels.push_back(mkdata::utf8_of_cp1250(p->en, std::strlen(p->en)));
+        labels.push_back(mkdata::utf8_of_cp1250(p->cz, std::strlen(p->cz)));
     }
     return labels;
 }

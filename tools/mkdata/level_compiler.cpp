@@ -71,27 +71,6 @@ std::vector<uint8_t> masked_png(std::vector<uint8_t> png, uint8_t start)
     return png;
 }
 
-// The episode names of the record, which holds the Czech one in code page 1250.
-std::string utf8_of_cp1250(const char* text, size_t size)
-{
-    std::string out;
-    for (size_t i = 0; i < size && text[i]; i++) {
-        char16_t u = sys::cp1250_to_unicode(static_cast<uint8_t>(text[i]));
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        }
-    }
-    return out;
-}
-
-
 // The layer file of a level set, its pictures drawn directly or not as the
 // episode's setting says: drawing and compressing the layers take the time,
 // one thread a level. Episodes that share a level set (the same texts) and
@@ -122,6 +101,25 @@ std::vector<uint8_t> layer_file(const std::vector<level_source>& levels, const s
 }
 
 }  // namespace
+
+std::string utf8_of_cp1250(const char* text, size_t size)
+{
+    std::string out;
+    for (size_t i = 0; i < size && text[i]; i++) {
+        char16_t u = sys::cp1250_to_unicode(static_cast<uint8_t>(text[i]));
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
 
 std::string level_folder_of(const std::string& folder, const episode_source& episode)
 {

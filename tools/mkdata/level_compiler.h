@@ -152,5 +152,8 @@ text_form_words text_form_keywords();
 // UTF-8 to the game's code page 1250; false when a character has no place
 // there.
 bool utf8_to_cp1250(const std::string& utf8, std::string* out);
+// The game's code page 1250 to UTF-8: the first `size` bytes of `text`, or
+// up to its NUL (the episode names of the record, the game's own texts).
+std::string utf8_of_cp1250(const char* text, size_t size);
 
 }  // namespace mkdata
